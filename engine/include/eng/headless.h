@@ -1,0 +1,124 @@
+// Headless driver: runs the app on the real frame loop with no window, feeds it input at design
+// points and records what it does. Tests and the runner's scripts use it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "eng/director.h"
+#include "eng/services.h"
+
+namespace eng {
+
+// Everything the app did, in order.
+struct Record {
+  struct HostCall {
+    std::string method, sig;
+    std::vector<std::string> args;
+    bool found = false;
+    std::uint64_t frame = 0;
+  };
+  struct SettingWrite {
+    std::string key, value;  // value as JSON (true, false, 12)
+  };
+  struct Burst {
+    std::string file;
+    float x = 0, y = 0;
+    std::uint64_t frame = 0;
+  };
+  std::vector<SoundEvent> sounds;
+  std::vector<HostCall> hostCalls;
+  std::vector<SettingWrite> settings;
+  std::vector<std::string> logs;
+  std::vector<std::string> links;
+  std::vector<std::string> scenes;  // layer class names, as each became the running scene
+  std::vector<std::string> entries;
+  std::vector<Burst> bursts;
+
+  std::size_t countHost(const std::string& method) const;
+  std::size_t countEffect(const std::string& file) const;
+  bool hasLog(const std::string& text) const;
+};
+
+class Headless : public Observer {
+ public:
+  enum class HostMode {
+    Record,  // every host method exists and is recorded
+    None,    // no host method exists
+  };
+  struct Options {
+    std::string settingsPath;  // empty: a fresh file in a temporary folder
+    std::uint64_t seed = 1;
+    std::string language = "en";
+    float hostScale = 1.0f;  // what "getScaleLevel" answers
+    HostMode host = HostMode::Record;
+    std::string assetsDir = "";  // empty: the repo's assets folder
+  };
+
+  using AppFactory = std::function<std::unique_ptr<Application>()>;
+  Headless(Options options, AppFactory makeApp);
+  ~Headless() override;
+
+  // Resets the engine, installs the services and runs the launch hook.
+  void launch();
+  Application* app() const { return app_.get(); }
+
+  void frames(int n);
+  void seconds(double s);  // whole frames, rounded
+  // Each input phase is queued and followed by one frame. Points are design points
+  // (origin lower left, as scenes see them).
+  void down(float x, float y);
+  void move(float x, float y);
+  void up(float x, float y);
+  void cancel(float x, float y);
+  void tap(float x, float y);
+  // Down at the first point, one move per frame along the path for `secs`, up at the last.
+  void drag(std::vector<Vec2> path, double secs = 0.5);
+  void drag(Vec2 from, Vec2 to, double secs = 0.5) { drag({from, to}, secs); }
+  void key(int code = 6);  // press and release, then one frame
+  void background();
+  void foreground();
+  // Calls a host entry from another thread and waits for it.
+  bool hostEntry(const std::string& name);
+
+  // Scene queries.
+  std::string runningScene() const;
+  Scene* scene() const;
+  Node* findByTag(int tag) const;
+  std::vector<Node*> findByPicture(const std::string& picture) const;
+  std::vector<Node*> findByKind(const std::string& kind) const;
+  // Scene-space centre of a node's bounding box (for tapping what is drawn).
+  Vec2 worldCentre(const Node* n) const;
+
+  Record& rec() { return rec_; }
+  const Options& options() const { return options_; }
+  // Define or replace what a host method answers (Record mode).
+  void setHostHandler(const std::string& method, std::function<float()> handler);
+
+  // Observer
+  void onSound(const SoundEvent& e) override;
+  void onSetting(const std::string& key, const std::string& value) override;
+  void onLog(const std::string& text) override;
+  void onLink(const std::string& url) override;
+  void onHostCall(const std::string& method, const std::string& sig,
+                  const std::vector<std::string>& args, bool found) override;
+  void onHostEntry(const std::string& name) override;
+  void onSceneRunning(const std::string& name) override;
+  void onBurst(const std::string& file, float x, float y) override;
+
+ private:
+  Options options_;
+  AppFactory makeApp_;
+  std::unique_ptr<Application> app_;
+  std::string tempDir_;
+  Record rec_;
+  std::mutex recMutex_;
+};
+
+// Depth-first walk of a subtree (the node itself first).
+void walkTree(Node* root, const std::function<void(Node*)>& f);
+
+}  // namespace eng

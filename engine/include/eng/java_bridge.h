@@ -1,0 +1,72 @@
+// The engine's bridge to static Java methods of the host. On a device (or a test JVM) the JNI
+// back-end answers; on the desktop and in headless tests the stand-in host answers with
+// registered C++ handlers. The game cannot tell the two apart.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A found static method. `handle` is the back-end's own identity for it.
+struct JavaMethod {
+  std::string classPath;  // slash form, e.g. "org/tidora/game/AppActivity"
+  std::string name;
+  std::string signature;  // JNI form, e.g. "(Ljava/lang/String;)V"
+  const void* handle = nullptr;
+};
+
+// Argument kinds the game passes: none, an int, a UTF-8 string.
+struct JavaArg {
+  enum class Kind { Int, String } kind = Kind::Int;
+  int i = 0;
+  std::string s;
+  static JavaArg ofInt(int v) { return {Kind::Int, v, {}}; }
+  static JavaArg ofString(std::string v) { return {Kind::String, 0, std::move(v)}; }
+};
+
+class JavaBridge {
+ public:
+  virtual ~JavaBridge() = default;
+  // Lookup failure clears any pending Java exception, releases what was obtained, returns
+  // nullopt.
+  virtual std::optional<JavaMethod> findStaticMethod(const std::string& classPath,
+                                                     const std::string& name,
+                                                     const std::string& signature) = 0;
+  // Calls check and clear a pending exception afterwards; every local reference is released.
+  virtual void callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>& args) = 0;
+  virtual float callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) = 0;
+};
+
+// The process-wide bridge; the stand-in host until a JNI bridge is installed.
+JavaBridge& javaBridge();
+void setJavaBridge(std::unique_ptr<JavaBridge> bridge);
+
+// Desktop and test host: methods answered by C++ handlers, or not found. Every lookup and call
+// is reported to observers as a host call.
+class StandInHost : public JavaBridge {
+ public:
+  using Handler = std::function<float(const std::vector<JavaArg>& args)>;
+  void define(const std::string& classPath, const std::string& name, const std::string& sig,
+              Handler h);
+  void undefineAll();
+
+  std::optional<JavaMethod> findStaticMethod(const std::string& classPath,
+                                             const std::string& name,
+                                             const std::string& signature) override;
+  void callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>& args) override;
+  float callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) override;
+
+ private:
+  struct Def {
+    std::string classPath, name, sig;
+    Handler handler;
+  };
+  std::vector<std::unique_ptr<Def>> defs_;
+};
+
+}  // namespace eng

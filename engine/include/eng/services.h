@@ -1,0 +1,191 @@
+// Engine services: the settings store, audio, device language, links, the log and the random
+// source. Each has one process-wide instance reached through a free function, so that tests and
+// the runner can swap back-ends before the app starts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// Observers: the test driver and the runner's trace listen to what the game does.
+struct SoundEvent {
+  std::string op;  // "music", "effect", "stop", "stop_all", "pause_music", "resume_music",
+                   // "music_volume", "effects_volume", "pause_all", "resume_all"
+  std::string file;
+  bool loop = false;
+  unsigned id = 0;
+  float value = 0.0f;
+};
+
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  virtual void onSound(const SoundEvent&) {}
+  virtual void onSetting(const std::string& /*key*/, const std::string& /*json value*/) {}
+  virtual void onLog(const std::string& /*text*/) {}
+  virtual void onLink(const std::string& /*url*/) {}
+  virtual void onHostCall(const std::string& /*method*/, const std::string& /*sig*/,
+                          const std::vector<std::string>& /*args as json*/, bool /*found*/) {}
+  virtual void onHostEntry(const std::string& /*name*/) {}
+  virtual void onSceneRunning(const std::string& /*layer class name*/) {}
+  virtual void onBurst(const std::string& /*file*/, float /*x*/, float /*y*/) {}
+};
+// Observers are not owned; remove before destroying. Calls may come from host threads for
+// settings and entries (observers must be thread-safe for those two).
+void addObserver(Observer* o);
+void removeObserver(Observer* o);
+void forEachObserver(const std::function<void(Observer&)>& f);
+
+// ---------------------------------------------------------------------------------------------
+// Log: fixed-format debug lines with no level.
+void log(const char* text);
+// printf-style; the game passes constant format strings only.
+void logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------------------------------------------
+// Settings store: typed int and bool values in one file. Thread-safe. A flush writes a
+// temporary file, syncs it and renames it over the old one. A missing or corrupt file reads as
+// empty (with a log line).
+class Settings {
+ public:
+  static Settings& instance();
+
+  // Points the store at a file and loads it (replacing what was in memory).
+  void open(const std::string& path);
+  const std::string& path() const { return path_; }
+
+  int getIntegerForKey(const char* key);
+  int getIntegerForKey(const char* key, int defaultValue);
+  bool getBoolForKey(const char* key);
+  bool getBoolForKey(const char* key, bool defaultValue);
+  void setIntegerForKey(const char* key, int value);
+  void setBoolForKey(const char* key, bool value);
+  // Returns false when the file could not be written (the values stay in memory).
+  bool flush();
+  // Test aid: the raw map.
+  std::map<std::string, std::string> snapshot();
+  void clearForTests();
+
+ private:
+  void load();
+  std::mutex mutex_;
+  std::string path_;
+  std::map<std::string, std::string> values_;  // "i:<n>" or "b:0/1"
+};
+
+// ---------------------------------------------------------------------------------------------
+// Audio. The engine-level facade records every call for observers and forwards to a sink that
+// plays (SDL_mixer) or does nothing (headless).
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  virtual void playMusic(const std::string& /*file*/, bool /*loop*/) {}
+  virtual void pauseMusic() {}
+  virtual void resumeMusic() {}
+  virtual void stopMusic() {}
+  virtual void setMusicVolume(float) {}
+  virtual void playEffect(unsigned /*id*/, const std::string& /*file*/, bool /*loop*/) {}
+  virtual void stopEffect(unsigned /*id*/) {}
+  virtual void stopAllEffects() {}
+  virtual void pauseAllEffects() {}
+  virtual void resumeAllEffects() {}
+  virtual void setEffectsVolume(float) {}
+  // Lets the facade know when a one-shot effect has finished (optional).
+  virtual bool isEffectPlaying(unsigned /*id*/) { return true; }
+};
+
+class Audio {
+ public:
+  static Audio& instance();
+  void setSink(std::unique_ptr<AudioSink> sink);
+
+  void playBackgroundMusic(const char* file, bool loop = false);
+  void pauseBackgroundMusic();
+  // No-op unless paused.
+  void resumeBackgroundMusic();
+  void stopBackgroundMusic();
+  bool isBackgroundMusicPlaying() const { return musicState_ == MusicState::Playing; }
+  bool isBackgroundMusicPaused() const { return musicState_ == MusicState::Paused; }
+  void setBackgroundMusicVolume(float v);
+  float getBackgroundMusicVolume() const { return musicVolume_; }
+
+  // Ids start at 1 and are never reused; at volume 0 calls still return ids.
+  unsigned playEffect(const char* file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                      float gain = 1.0f);
+  // Unknown, finished or 0 ids do nothing.
+  void stopEffect(unsigned id);
+  void stopAllEffects();
+  void pauseAllEffects();
+  void resumeAllEffects();
+  void setEffectsVolume(float v);
+  float getEffectsVolume() const { return effectsVolume_; }
+  // Effects still counted as playing (looping ones until stopped).
+  std::vector<unsigned> playingEffects() const;
+  const std::string& currentMusic() const { return music_; }
+  void reset();
+
+ private:
+  enum class MusicState { Stopped, Playing, Paused };
+  struct Effect {
+    unsigned id = 0;
+    std::string file;
+    bool loop = false;
+    bool paused = false;
+  };
+  std::unique_ptr<AudioSink> sink_ = std::make_unique<AudioSink>();
+  std::string music_;
+  MusicState musicState_ = MusicState::Stopped;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
+  unsigned nextId_ = 1;
+  std::vector<Effect> effects_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Platform glue: device language and links.
+class Platform {
+ public:
+  static Platform& instance();
+  // ISO 639-1 code in lower case ("en"); shorter or empty codes count as "other".
+  std::string deviceLanguageCode() const { return language_; }
+  void setDeviceLanguageCode(std::string code) { language_ = std::move(code); }
+  // Fire and forget. Only https addresses are opened.
+  void openURL(const std::string& url);
+  // What actually opens a link (desktop: xdg-open without a shell; tests: nothing).
+  void setLinkOpener(std::function<void(const std::string&)> f) { opener_ = std::move(f); }
+
+ private:
+  std::string language_ = "en";
+  std::function<void(const std::string&)> opener_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One shared random source of uniform 32-bit values, seedable.
+class Random {
+ public:
+  static Random& instance();
+  void seed(std::uint64_t s);
+  std::uint32_t next();
+
+ private:
+  std::uint64_t state_ = 0x853c49e6748fea9bULL;
+  std::uint64_t inc_ = 0xda3e39cb94b95bdbULL;
+};
+inline std::uint32_t random32() { return Random::instance().next(); }
+
+// ---------------------------------------------------------------------------------------------
+// Host entries: native methods the host calls. The game registers them by name; the JNI layer,
+// the runner's scripts and the tests call them through here (from any thread).
+void registerHostEntry(const std::string& name, std::function<void()> fn);
+// Returns false when no entry has that name.
+bool callHostEntry(const std::string& name);
+std::vector<std::string> hostEntryNames();
+
+}  // namespace eng
