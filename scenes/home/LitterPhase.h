@@ -1,0 +1,72 @@
+// The litter phase: litter lying in the scene is dragged onto a bin that slides in on its own
+// nearly transparent layer. A member of the scene that has one; the scene's touch hooks hand it
+// the touch while Active() and decide what follows the last drop.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "eng/engine.h"
+
+class PlayScene;
+
+class LitterPhase {
+ public:
+  struct Part {
+    const char* picture = nullptr;
+    eng::Vec2 at;  // design point in the bin layer
+  };
+  struct Data {
+    const char* item_pattern = nullptr;  // "%d" from 1
+    const char* copy_pattern = nullptr;  // the in-bin copies' pictures
+    std::vector<eng::Vec2> items;        // design points
+    std::vector<eng::Vec2> copies;       // design points in the bin layer
+    // Bin pictures drawn behind the copies, then in front of them (all at z 10).
+    std::vector<Part> behind{{"Tidora_Dustbin_Top.png", {112, 251}}};
+    std::vector<Part> in_front{{"Tidora_Dustbin.png", {111, 145}}};
+    eng::Vec2 drop_at{109, 266};   // the bin's mouth ("DustbinDummy.png" at 0.3)
+    eng::Vec2 parked_at{2000, 0};  // raw
+    int item_z = 5;
+    // A drop is tested with the finger's box (else with the held item's).
+    bool finger_box = true;
+    // Variants of the hint steps.
+    bool hide_hint_on_pick = true;
+    bool hide_hint_on_drop = true;
+  };
+
+  // Builds the bin layer (parked, then sliding in after 1 s over 2 s), its parts and the
+  // litter, and sets the phase flag. Items go to `item_parent` and the bin layer to
+  // `bin_parent` (both the scene layer unless given).
+  void Build(PlayScene& scene, Data data, eng::Node* item_parent = nullptr,
+             eng::Node* bin_parent = nullptr);
+  bool Active() const { return active_; }
+
+  // Touch began: every ready item under the point is taken. p is in the scene layer's space.
+  void Pick(eng::Vec2 p);
+  // Touch moved: every taken item follows; a drop shrinks it into the bin and pops its copy up.
+  // After the last drop, on_all_binned runs (still inside the move).
+  void Drag(eng::Vec2 p);
+  std::function<void()> on_all_binned;
+
+  // Clears the flag, hides the hint hand and sends the bin layer back out, `delay` s from now.
+  void End(float delay);
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  int Done() const { return done_; }
+  eng::Sprite* Item(int i) const { return items_[i]; }
+  eng::Sprite* Copy(int i) const { return copies_[i]; }
+  eng::Sprite* Drop_Target() const { return drop_target_; }
+  eng::LayerColor* Bin_Layer() const { return bin_layer_; }
+
+ private:
+  void Bin(int i);
+
+  PlayScene* scene_ = nullptr;
+  Data data_;
+  eng::LayerColor* bin_layer_ = nullptr;
+  eng::Sprite* drop_target_ = nullptr;
+  std::vector<eng::Sprite*> items_;
+  std::vector<eng::Sprite*> copies_;
+  int done_ = 0;
+  bool active_ = false;
+};

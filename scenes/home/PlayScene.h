@@ -1,0 +1,182 @@
+// The base of every play scene (the level scenes and the two level-2 menus).
+//
+// It owns everything the scenes share: the factories, the fixed set-up order, the back key, the
+// vertical squeeze, leaving, the touch frame, the reward burst, the work sound, the hint hand
+// and the level end. A scene class says what differs in its Look, sets its own values in
+// Init_Values, builds its world in Build, and reacts to touches in Touch_Began / Touch_Moved,
+// which get the point already converted into the layer's own space.
+//
+// Every timed step a scene starts goes through runAction on the layer (or on one of its nodes),
+// so it dies with the scene: no chain or hint ever outlives what it touches.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "eng/engine.h"
+
+class Setting_Playarea;
+
+// A hint motion: the hand is put at target + start, then forever shows, moves to target + first,
+// then to target + second, each move taking `each` seconds. Offsets are window units, not scaled.
+struct HintMotion {
+  eng::Vec2 start{0, 50};
+  eng::Vec2 first{0, 100};
+  eng::Vec2 second{0, 50};
+  float each = 0.5f;
+  bool stop_first = true;  // stop and hide the hand before placing it
+};
+// Standard: above the target, bobbing 50 units with a period of 1 s.
+inline constexpr HintMotion Standard_Motion{};
+
+class PlayScene : public eng::Layer {
+ public:
+  // What a scene's shared set-up differs in. The defaults are the usual play scene.
+  struct Look {
+    const char* background = nullptr;  // full-screen picture at z 0; none: no background
+    // The scene's own panel global; none: the scene has no in-play settings panel.
+    Setting_Playarea** panel_global = nullptr;
+    int panel_open_mode = 1;
+    eng::Vec2 panel_at{10, 600};  // design point
+    bool finger = true;           // "Image_Moving.png", hidden, follows the finger
+    int finger_z = 5000;
+    bool hint_hand = true;  // "Hand_Hint.png", hidden, z 15000
+    float hint_rotation = 0.0f;
+    bool hint_before_builders = false;  // scenes whose builders already point the hand
+  };
+
+  // One link of a timed chain: wait `delay` after the previous link, then run `fn`.
+  struct Step {
+    float delay = 0.0f;
+    std::function<void()> fn;
+  };
+
+  // --- factories ---
+  // Builds and sets up a T; on failure the instance is destroyed and none is returned.
+  template <class T>
+  static T* Create_Layer();
+  // A new scene holding one T made by T::create(). None when the layer cannot be made, so a
+  // failed set-up never reaches the screen (the caller then waits as for an unknown level).
+  template <class T>
+  static eng::Scene* Create_Scene_With();
+
+  std::string className() const override { return class_name_; }
+
+  // --- scheduled skeleton members (the float is the engine's elapsed time, ignored) ---
+  void set_keypad_enable(float);
+  void delay_5_second(float);
+  void getscale_method(float);
+  void view_scale(float);
+
+  // --- shared mechanics ---
+  // The reward burst at Burst_Point: stops every effect, glitter and a random particle with its
+  // voice line.
+  void partice(float = 0.0f);
+  // The looping work sound, started once per stroke; the flag is set even with effects off.
+  void Work_Sound_Start(const char* file);
+  void Work_Sound_Stop();
+  // The hint hand's standard motion around (x, y) (window units).
+  void Hint_Run_Action(eng::Sprite* hand, float x, float y);
+  void Hint_Motion(eng::Sprite* hand, float x, float y, const HintMotion& m);
+  // The scene's own hand: at the target's position now, or after a delay (read then).
+  void Hint_At(const eng::Node* target, const HintMotion& m = Standard_Motion);
+  void Hint_Later(float delay, const eng::Node* target, const HintMotion& m = Standard_Motion);
+  void Hint_Hide();
+  // The last task is done: opens the scene's panel unless it is open, and 0.5 s later asks the
+  // host for a rating while the user has not rated yet.
+  void Level_End();
+  // Moves a sprite to a design point under a back-in-out ease.
+  void Tool_Exit(eng::Sprite* sprite, float duration, float x, float y);
+
+  // --- timed chains on the layer ---
+  void Run_Chain(std::vector<Step> steps);
+  void Run_Later(float delay, std::function<void()> fn);
+
+  // --- design space ---
+  float Sx() const { return Window_Size.width / 1024.0f; }
+  float Sy() const { return Window_Size.height / 768.0f; }
+  float Mean_Scale() const { return (Sx() + Sy()) / 2.0f; }
+  eng::Vec2 Design(float x, float y) const { return {x * Sx(), y * Sy()}; }
+  eng::Vec2 Design(eng::Vec2 p) const { return Design(p.x, p.y); }
+  // A sprite scaled by the window factors at a design point, added to `parent` at z.
+  eng::Sprite* Add_Sprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z = 0,
+                          int tag = -1);
+  // Sprites from a "%d" picture pattern numbered from 1, one per design point, tag 1.
+  std::vector<eng::Sprite*> Add_Row(eng::Node* parent, const char* pattern,
+                                    const std::vector<eng::Vec2>& at, int z = 0);
+  // A full-window, nearly transparent colour layer parked at a raw position.
+  eng::LayerColor* Add_Sheet(eng::Node* parent, eng::Vec2 raw_at, int z);
+  // A point of this layer's space in the space of one of its descendants.
+  eng::Vec2 To_Node_Space(const eng::Node* descendant, eng::Vec2 layer_point) const;
+
+  // Plays a one-shot effect while effects are on.
+  static void Play_Sound(const char* file);
+  static bool Vfx_On();
+  static std::string Picture(const char* pattern, int n);
+  static std::string Picture(const char* pattern, int a, int b);
+  // Index of the first sprite with state tag 1, or -1.
+  static int First_Ready(const std::vector<eng::Sprite*>& row);
+
+  // --- shared state (state tags: 1 ready, 2 taken, 3/4 later drops, 100 finished) ---
+  eng::Size Window_Size;
+  eng::Size Visible_Size;
+  eng::Sprite* Background = nullptr;
+  eng::Sprite* Finger_Sprite = nullptr;
+  eng::Sprite* Hint_Hand = nullptr;
+  int Stage = 0;      // which tap or pick-up is accepted next; 100: none
+  int Drag_Mode = 0;  // what the finger holds; 100: nothing
+  eng::Vec2 Burst_Point;
+
+ protected:
+  PlayScene(Look look, const char* class_name);
+
+  // Set-up hooks, run inside the fixed order.
+  virtual void Init_Values() {}
+  virtual void Build() {}
+  // Touch hooks; p is in the layer's own space (what is drawn, also once squeezed).
+  virtual void Touch_Began(eng::Vec2 p, eng::Touch* touch) {}
+  virtual void Touch_Moved(eng::Vec2 p, eng::Touch* touch) {}
+  // After the shared lift step (the work sound stops); a cancel comes here too.
+  virtual void Touch_Ended(eng::Vec2 p, eng::Touch* touch) {}
+
+  Setting_Playarea* Panel() const { return look_.panel_global ? *look_.panel_global : nullptr; }
+
+ public:
+  // Engine hooks (the fixed frame; scenes use the hooks above).
+  bool init() final;
+  void onExit() override;
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event) final;
+  void onTouchMoved(eng::Touch* touch, eng::Event* event) final;
+  void onTouchEnded(eng::Touch* touch, eng::Event* event) final;
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event) final;
+  void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+
+ private:
+  eng::Vec2 Layer_Point(const eng::Touch* touch) const;
+
+  Look look_;
+  std::string class_name_;
+};
+
+template <class T>
+T* PlayScene::Create_Layer() {
+  T* layer = new (std::nothrow) T();
+  if (layer == nullptr) return nullptr;
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  return eng::autorelease(layer);
+}
+
+template <class T>
+eng::Scene* PlayScene::Create_Scene_With() {
+  T* layer = T::create();
+  if (layer == nullptr) return nullptr;
+  eng::Scene* scene = eng::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}

@@ -1,0 +1,42 @@
+// The tool panel: a nearly transparent full-window layer holding the panel picture and the
+// tools, parked off screen and slid in when a tool may be taken. A tool is tested on its box in
+// the panel's own space, so it answers where it stands when the panel is in, also while the
+// panel is parked or moving; the scene's stage decides which tool may be taken.
+#pragma once
+
+#include <vector>
+
+#include "eng/engine.h"
+
+class PlayScene;
+
+class ToolPanel {
+ public:
+  struct Data {
+    const char* item_pattern = nullptr;             // "%d" from 1; identity tag = tool number
+    std::vector<eng::Vec2> items;                   // design points
+    const char* picture = "Tidora_Tool_Panel.png";  // unscaled, identity tag 1
+    eng::Vec2 picture_at{92, 388};
+    eng::Vec2 parked_at{-400, 0};  // raw
+    int z = 100;
+  };
+
+  void Build(PlayScene& scene, Data data);
+
+  // Is tool k (from 1) under the point (scene layer space)?
+  bool Hit(int k, eng::Vec2 p) const;
+  // Takes tool k into the finger: tap sound, the tool hides, the finger sprite shows its
+  // picture at p, and the panel leaves. The scene sets its drag mode and hint.
+  void Take(int k, eng::Vec2 p);
+  void Slide_In(float delay, float duration = 1.0f);
+  void Slide_Out(float delay = 0.0f, float duration = 1.0f);
+
+  eng::Sprite* Item(int k) const { return items_[k - 1]; }
+  eng::LayerColor* Layer() const { return layer_; }
+
+ private:
+  PlayScene* scene_ = nullptr;
+  Data data_;
+  eng::LayerColor* layer_ = nullptr;
+  std::vector<eng::Sprite*> items_;
+};
