@@ -1,0 +1,25 @@
+// The application object: drawing-surface attributes, the launch hook and the background and
+// foreground hooks.
+#pragma once
+
+#include <memory>
+
+#include "eng/engine.h"
+
+class AppDelegate : public eng::Application {
+ public:
+  AppDelegate() = default;
+  ~AppDelegate() override = default;
+
+  void initGLContextAttrs() override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+};
+
+// A new application object (the tests, the runner and the library entry point use it).
+std::unique_ptr<eng::Application> createTidoraApp();
+
+// The library entry point: writes its log line, makes the application object and keeps it in
+// the one owning holder (a second call replaces the first object). Returns the object.
+eng::Application* Tidora_Library_Entry();
