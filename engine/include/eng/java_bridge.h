@@ -51,12 +51,17 @@ void setJavaBridge(std::unique_ptr<JavaBridge> bridge);
 class StandInHost : public JavaBridge {
  public:
   using Handler = std::function<float(const std::vector<JavaArg>& args)>;
+  // An empty class path or signature matches any. Defining the same method again replaces it.
   void define(const std::string& classPath, const std::string& name, const std::string& sig,
               Handler h);
+  void undefine(const std::string& classPath, const std::string& name, const std::string& sig);
   void undefineAll();
+  // When on, every lookup succeeds and every call is recorded; methods without a handler
+  // answer `floatAnswer` (float calls) or do nothing. Defined handlers still take precedence.
+  void setAnswerAll(bool on, float floatAnswer = 1.0f);
+  bool isAnswerAll() const;
 
-  std::optional<JavaMethod> findStaticMethod(const std::string& classPath,
-                                             const std::string& name,
+  std::optional<JavaMethod> findStaticMethod(const std::string& classPath, const std::string& name,
                                              const std::string& signature) override;
   void callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>& args) override;
   float callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) override;
@@ -66,7 +71,14 @@ class StandInHost : public JavaBridge {
     std::string classPath, name, sig;
     Handler handler;
   };
+  // The handler for a method, if one is defined (copied, so it runs outside the lock).
+  std::optional<Handler> handlerFor(const std::string& classPath, const std::string& name,
+                                    const std::string& sig) const;
+  float call(const JavaMethod& m, const std::vector<JavaArg>& args);
+  mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Def>> defs_;
+  bool answerAll_ = false;
+  float floatAnswer_ = 1.0f;
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ namespace eng {
 // Observers: the test driver and the runner's trace listen to what the game does.
 struct SoundEvent {
   std::string op;  // "music", "effect", "stop", "stop_all", "pause_music", "resume_music",
-                   // "music_volume", "effects_volume", "pause_all", "resume_all"
+                   // "stop_music", "music_volume", "effects_volume", "pause_all", "resume_all"
   std::string file;
   bool loop = false;
   unsigned id = 0;
@@ -126,13 +126,14 @@ class Audio {
   void resumeAllEffects();
   void setEffectsVolume(float v);
   float getEffectsVolume() const { return effectsVolume_; }
-  // Effects still counted as playing (looping ones until stopped).
+  // Effects still counted as playing (looping ones until stopped; paused ones are not).
   std::vector<unsigned> playingEffects() const;
   const std::string& currentMusic() const { return music_; }
   void reset();
 
  private:
   enum class MusicState { Stopped, Playing, Paused };
+  void pruneFinished();
   struct Effect {
     unsigned id = 0;
     std::string file;
@@ -178,7 +179,9 @@ class Random {
   std::uint64_t state_ = 0x853c49e6748fea9bULL;
   std::uint64_t inc_ = 0xda3e39cb94b95bdbULL;
 };
-inline std::uint32_t random32() { return Random::instance().next(); }
+inline std::uint32_t random32() {
+  return Random::instance().next();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Host entries: native methods the host calls. The game registers them by name; the JNI layer,

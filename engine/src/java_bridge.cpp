@@ -1,0 +1,144 @@
+// The process-wide Java bridge and the stand-in host.
+#include "eng/java_bridge.h"
+
+#include <cstdio>
+
+#include "eng/services.h"
+
+namespace eng {
+
+namespace {
+std::unique_ptr<JavaBridge>& bridgeSlot() {
+  static std::unique_ptr<JavaBridge> bridge = std::make_unique<StandInHost>();
+  return bridge;
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> argsAsJson(const std::vector<JavaArg>& args) {
+  std::vector<std::string> out;
+  for (const JavaArg& a : args)
+    out.push_back(a.kind == JavaArg::Kind::Int ? std::to_string(a.i) : jsonString(a.s));
+  return out;
+}
+
+bool matches(const std::string& pattern, const std::string& value) {
+  return pattern.empty() || pattern == value;
+}
+}  // namespace
+
+JavaBridge& javaBridge() {
+  return *bridgeSlot();
+}
+
+void setJavaBridge(std::unique_ptr<JavaBridge> bridge) {
+  bridgeSlot() = bridge ? std::move(bridge) : std::make_unique<StandInHost>();
+}
+
+void StandInHost::define(const std::string& classPath, const std::string& name,
+                         const std::string& sig, Handler h) {
+  std::lock_guard lock(mutex_);
+  for (auto& d : defs_) {
+    if (d->classPath == classPath && d->name == name && d->sig == sig) {
+      d->handler = std::move(h);
+      return;
+    }
+  }
+  defs_.push_back(std::make_unique<Def>(Def{classPath, name, sig, std::move(h)}));
+}
+
+void StandInHost::undefine(const std::string& classPath, const std::string& name,
+                           const std::string& sig) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(defs_, [&](const std::unique_ptr<Def>& d) {
+    return d->classPath == classPath && d->name == name && d->sig == sig;
+  });
+}
+
+void StandInHost::undefineAll() {
+  std::lock_guard lock(mutex_);
+  defs_.clear();
+}
+
+void StandInHost::setAnswerAll(bool on, float floatAnswer) {
+  std::lock_guard lock(mutex_);
+  answerAll_ = on;
+  floatAnswer_ = floatAnswer;
+}
+
+bool StandInHost::isAnswerAll() const {
+  std::lock_guard lock(mutex_);
+  return answerAll_;
+}
+
+std::optional<StandInHost::Handler> StandInHost::handlerFor(const std::string& classPath,
+                                                            const std::string& name,
+                                                            const std::string& sig) const {
+  std::lock_guard lock(mutex_);
+  // Later definitions win over earlier, broader ones.
+  for (auto it = defs_.rbegin(); it != defs_.rend(); ++it) {
+    const Def& d = **it;
+    if (d.name == name && matches(d.classPath, classPath) && matches(d.sig, sig)) return d.handler;
+  }
+  return std::nullopt;
+}
+
+std::optional<JavaMethod> StandInHost::findStaticMethod(const std::string& classPath,
+                                                        const std::string& name,
+                                                        const std::string& signature) {
+  const bool found = handlerFor(classPath, name, signature).has_value() || isAnswerAll();
+  if (!found) {
+    forEachObserver([&](Observer& o) { o.onHostCall(name, signature, {}, false); });
+    return std::nullopt;
+  }
+  return JavaMethod{classPath, name, signature, this};
+}
+
+float StandInHost::call(const JavaMethod& m, const std::vector<JavaArg>& args) {
+  const std::vector<std::string> json = argsAsJson(args);
+  forEachObserver([&](Observer& o) { o.onHostCall(m.name, m.signature, json, true); });
+  // Resolved again at the call, so a handler defined after the lookup answers.
+  if (auto h = handlerFor(m.classPath, m.name, m.signature)) return *h ? (*h)(args) : 0.0f;
+  std::lock_guard lock(mutex_);
+  return answerAll_ ? floatAnswer_ : 0.0f;
+}
+
+void StandInHost::callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>& args) {
+  call(m, args);
+}
+
+float StandInHost::callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) {
+  return call(m, args);
+}
+
+}  // namespace eng
