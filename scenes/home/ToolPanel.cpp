@@ -1,0 +1,45 @@
+#include "scenes/home/ToolPanel.h"
+
+#include "scenes/home/PlayScene.h"
+
+using eng::Vec2;
+
+void ToolPanel::Build(PlayScene& scene, Data data) {
+  scene_ = &scene;
+  data_ = std::move(data);
+  layer_ = scene.Add_Sheet(&scene, data_.parked_at, data_.z);
+  eng::Sprite* picture = scene.Add_Sprite(layer_, data_.picture, data_.picture_at, 0, 1);
+  picture->setScale(1.0f);
+  for (std::size_t i = 0; i < data_.items.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    items_.push_back(
+        scene.Add_Sprite(layer_, PlayScene::Picture(data_.item_pattern, k), data_.items[i], 0, k));
+  }
+}
+
+bool ToolPanel::Hit(int k, Vec2 p) const {
+  if (k < 1 || k > static_cast<int>(items_.size())) return false;
+  return Item(k)->getBoundingBox().containsPoint(p);
+}
+
+void ToolPanel::Take(int k, Vec2 p) {
+  PlayScene::Play_Sound("Tap.mp3");
+  eng::Sprite* item = Item(k);
+  item->setVisible(false);
+  if (eng::Sprite* finger = scene_->Finger_Sprite) {
+    // A take during the previous tool's exit move must not fly off with it.
+    finger->stopAllActions();
+    finger->setTexture(item->getPictureName());
+    finger->setVisible(true);
+    finger->setPosition(p);
+  }
+  Slide_Out();
+}
+
+void ToolPanel::Slide_In(float delay, float duration) {
+  layer_->runAction(eng::Seq(eng::DelayTime(delay), eng::MoveTo(duration, Vec2(0, 0))));
+}
+
+void ToolPanel::Slide_Out(float delay, float duration) {
+  layer_->runAction(eng::Seq(eng::DelayTime(delay), eng::MoveTo(duration, data_.parked_at)));
+}
