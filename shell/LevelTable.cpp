@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "scenes/home/BedRoom_View.h"
+
 // One line per level whose first scene exists; the entering overlay waits at 99 for the rest.
 namespace {
 struct LevelEntry {
@@ -10,7 +12,7 @@ struct LevelEntry {
 };
 
 constexpr LevelEntry kLevels[] = {
-    {0, nullptr},  // placeholder so the table is never empty
+    {1, &BedRoom_View::createScene},
 };
 }  // namespace
 

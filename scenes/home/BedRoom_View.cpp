@@ -8,16 +8,22 @@ namespace {
 
 const std::vector<Vec2> kLitter = {{361, 143}, {673, 136}, {910, 136}, {258, 242}, {483, 102},
                                    {351, 355}, {835, 305}, {502, 296}, {788, 94},  {838, 442}};
-const std::vector<Vec2> kLitterInBin = {{42, 254},  {69, 235},  {113, 226}, {136, 223},
-                                        {105, 253}, {172, 241}, {175, 265}, {129, 263},
-                                        {110, 216}, {75, 278}};
+const std::vector<Vec2> kLitterInBin = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
+                                        {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
 
 const char* const kDustPictures[BedRoom_View::Tool_Count] = {
     "Tidora_bedroom_Tool_1_Dust_%d.png", "Tidora_bedroom_Tool_2_Dust_%d.png",
     "Tidora_bedroom_Tool_3_Dust_%d.png", "Tidora_bedroom_Tool_4_Dust_%d.png",
     "Tidora_bedroom_Tool_5_Dust_%d.png"};
 const std::vector<Vec2> kDust[BedRoom_View::Tool_Count] = {
-    {{136, 446}, {770, 384}, {827, 227}, {197, 181}, {453, 542}, {864, 367}, {418, 206}, {294, 288}},
+    {{136, 446},
+     {770, 384},
+     {827, 227},
+     {197, 181},
+     {453, 542},
+     {864, 367},
+     {418, 206},
+     {294, 288}},
     {{976, 342}, {116, 656}, {41, 460}, {901, 581}, {558, 602}},
     {{192, 458}, {100, 168}, {434, 292}, {660, 323}, {555, 199}},
     {{823, 703}, {272, 702}},
@@ -151,9 +157,9 @@ void BedRoom_View::One_Touch_Done(int k, int i) {
 
 void BedRoom_View::Tool_Finished(int k) {
   Drag_Mode = 100;
-  Finger_Sprite->runAction(eng::Seq(
-      eng::DelayTime(1.0f),
-      eng::MoveTo(0.5f, Vec2(1500.0f * Sx(), Finger_Sprite->getPositionY()))));
+  Finger_Sprite->runAction(
+      eng::Seq(eng::DelayTime(1.0f),
+               eng::MoveTo(0.5f, Vec2(1500.0f * Sx(), Finger_Sprite->getPositionY()))));
   if (k == Tool_Count) {
     // The last tool ends the level; the panel stays away and the stage stays on the last tool.
     Level_End();

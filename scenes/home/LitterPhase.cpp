@@ -84,7 +84,7 @@ void LitterPhase::Bin(int i) {
 
 void LitterPhase::End(float delay) {
   active_ = false;
-  bin_layer_->runAction(eng::Seq(eng::DelayTime(delay),
-                                 eng::EaseBackInOut(eng::MoveTo(2.0f, data_.parked_at))));
+  bin_layer_->runAction(
+      eng::Seq(eng::DelayTime(delay), eng::EaseBackInOut(eng::MoveTo(2.0f, data_.parked_at))));
   scene_->Hint_Hide();
 }

@@ -23,8 +23,7 @@ constexpr BurstKind kBursts[5] = {
 
 }  // namespace
 
-PlayScene::PlayScene(Look look, const char* class_name)
-    : look_(look), class_name_(class_name) {}
+PlayScene::PlayScene(Look look, const char* class_name) : look_(look), class_name_(class_name) {}
 
 bool PlayScene::init() {
   if (!eng::Layer::init()) return false;
@@ -71,8 +70,7 @@ bool PlayScene::init() {
   // A cancelled touch (a system gesture, a scene change) ends the stroke like a lift, so the
   // work sound never plays on without a finger.
   listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener),
-                                                                          this);
+  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener), this);
 
   scheduleOnce(&PlayScene::set_keypad_enable, 1.0f);
   // Keys reach the layer's own hook through its key switches; this listener only keeps the
@@ -91,7 +89,9 @@ void PlayScene::set_keypad_enable(float) {
   setKeyboardEnabled(true);
 }
 
-void PlayScene::delay_5_second(float) { schedule(&PlayScene::getscale_method); }
+void PlayScene::delay_5_second(float) {
+  schedule(&PlayScene::getscale_method);
+}
 
 void PlayScene::getscale_method(float) {
   if (scale_view == 1.0f) {
@@ -150,7 +150,9 @@ void PlayScene::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
 
 // --- shared mechanics ---
 
-bool PlayScene::Vfx_On() { return eng::Settings::instance().getBoolForKey("IS_VFX_Sound", true); }
+bool PlayScene::Vfx_On() {
+  return eng::Settings::instance().getBoolForKey("IS_VFX_Sound", true);
+}
 
 void PlayScene::Play_Sound(const char* file) {
   if (Vfx_On()) eng::Audio::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
@@ -261,8 +263,8 @@ std::vector<eng::Sprite*> PlayScene::Add_Row(eng::Node* parent, const char* patt
 }
 
 eng::LayerColor* PlayScene::Add_Sheet(eng::Node* parent, Vec2 raw_at, int z) {
-  eng::LayerColor* sheet = eng::LayerColor::create(eng::Color4B{123, 23, 22, 2},
-                                                   Window_Size.width, Window_Size.height);
+  eng::LayerColor* sheet =
+      eng::LayerColor::create(eng::Color4B{123, 23, 22, 2}, Window_Size.width, Window_Size.height);
   sheet->setScale(1.0f);
   sheet->setPosition(raw_at);
   parent->addChild(sheet, z);

@@ -4,8 +4,7 @@
 
 using eng::Vec2;
 
-void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber,
-                  const std::vector<eng::Sprite*>& spots,
+void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<eng::Sprite*>& spots,
                   const std::function<void(int)>& on_clean) const {
   const eng::Rect box = rubber->getBoundingBox();
   for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -44,9 +43,9 @@ int OneTouch::Touch(PlayScene& scene, Vec2 p, const std::vector<eng::Sprite*>& s
   if (tick_sound != nullptr && ticks > 0) {
     // Ticks run on the layer, so giving the tool back does not cut them.
     const char* tick = tick_sound;
-    scene.runAction(eng::Repeat(
-        eng::Seq(eng::DelayTime(tick_every), eng::CallFunc([tick] { PlayScene::Play_Sound(tick); })),
-        static_cast<unsigned>(ticks)));
+    scene.runAction(eng::Repeat(eng::Seq(eng::DelayTime(tick_every),
+                                         eng::CallFunc([tick] { PlayScene::Play_Sound(tick); })),
+                                static_cast<unsigned>(ticks)));
   }
   if (work_sound != nullptr) scene.Work_Sound_Start(work_sound);
   spot->runAction(eng::FadeOut(duration));
