@@ -1,0 +1,55 @@
+// A close-up of one area of a room: a full-window, nearly transparent layer that waits off
+// screen with the area's sprites on it, slides in over the room when the area's task begins and
+// slides (or jumps) away when it ends. The room behind it stays where it is. A closed close-up
+// is never removed.
+//
+// Its children are placed at design points, which are screen points while the layer is open at
+// raw (0, 0). A child's box is in the close-up's own space and the scenes test it against the
+// touch point as it is, wherever the layer stands: what keeps a parked close-up's children
+// quiet is the scene's stage and the open flag, not their position.
+#pragma once
+
+#include <string>
+
+#include "eng/engine.h"
+
+class PlayScene;
+
+class SlideCloseUp {
+ public:
+  // Builds the layer on the scene layer at z, parked at a raw window point (its lower-left
+  // corner). Layers of equal z are drawn in the order they were built.
+  void Build(PlayScene& scene, eng::Vec2 parked_at, int z);
+
+  // A child sprite scaled by the window factors at a design point of the close-up.
+  eng::Sprite* Add(const std::string& picture, eng::Vec2 at, int z = 0, int tag = -1);
+
+  // Sets the open flag and, `delay` s from now, slides the layer to raw (0, 0) in `duration` s
+  // (a plain move). Refused (false, nothing moves) while the flag is already set, so a second
+  // tap on the area never restarts its slide.
+  bool Open(float delay, float duration);
+  // Clears the open flag and, `delay` s from now, moves the layer to a raw point in
+  // `duration` s (0: a jump). A slide still pending or running is dropped, so the layer always
+  // ends where it was last sent.
+  void Close(eng::Vec2 to, float delay, float duration);
+  // The area's task is over while the layer still shows (it leaves later).
+  void Clear_Open() { open_ = false; }
+  bool Is_Open() const { return open_; }
+  bool Is_Moving() const;
+
+  // A child's box (close-up space) holds the point, taken as it is.
+  static bool Hit(const eng::Node* child, eng::Vec2 p);
+  // A point of the scene layer's space in the close-up's own space.
+  eng::Vec2 To_Local(eng::Vec2 layer_point) const;
+
+  eng::LayerColor* Layer() const { return layer_; }
+  eng::Vec2 Parked_At() const { return parked_at_; }
+
+ private:
+  void Slide(eng::Vec2 to, float delay, float duration);
+
+  PlayScene* scene_ = nullptr;
+  eng::LayerColor* layer_ = nullptr;
+  eng::Vec2 parked_at_;
+  bool open_ = false;
+};
