@@ -28,8 +28,14 @@ class Action {
   Node* getTarget() const { return target_; }
   void setTag(int t) { tag_ = t; }
   int getTag() const { return tag_; }
+  // Engine side: the flag that tells a running tree of actions it has been stopped, so that a
+  // call-back that stops its own action ends the step at once. Composites pass it on.
+  void setStopFlag(const bool* flag) { stopFlag_ = flag; }
+  bool stopped() const { return stopFlag_ != nullptr && *stopFlag_; }
 
  protected:
+  friend class ActionManager;
+  const bool* stopFlag_ = nullptr;
   Node* target_ = nullptr;
   bool done_ = false;
   int tag_ = -1;
@@ -95,10 +101,12 @@ class ActionManager {
   void clear();
 
  private:
+  void compact();
   struct Entry {
     ActionPtr action;
     Node* target = nullptr;
     double startTime = 0.0;
+    bool started = false;
     bool removed = false;
   };
   std::vector<std::unique_ptr<Entry>> entries_;

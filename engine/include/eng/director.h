@@ -77,8 +77,12 @@ class Application {
 class Director {
  public:
   static Director* getInstance();
+  ~Director();
   // Tears down every scene and manager and starts from frame 0 (tests and the runner).
   static void resetForTests();
+  // The director while it is alive and not being torn down (nodes being freed ask it to drop
+  // their timers, actions and listeners); null otherwise.
+  static Director* liveInstance();
 
   // --- view ---
   GLView* getOpenGLView() const { return view_.get(); }
@@ -99,6 +103,8 @@ class Director {
   // Applied at the end of the frame. The first request in a frame wins; a request from a
   // leaving scene is dropped; one made while a transition runs waits for its end.
   void replaceScene(Scene* scene, Transition t = Transition::none());
+  // During a transition this is already the incoming scene (the one input goes to next); the
+  // outgoing one is getOutgoingScene().
   Scene* getRunningScene() const { return running_.get(); }
   bool isInTransition() const { return static_cast<bool>(outgoing_); }
   Transition currentTransition() const { return transition_; }
@@ -136,6 +142,10 @@ class Director {
   std::unique_ptr<Node> takeFromPool(Node* node);
   // Nodes removed from the tree; freed at the end of the frame.
   void retire(std::unique_ptr<Node> node);
+  // Stops every timer, action and listener of this node and its subtree.
+  void cleanupTree(Node* root);
+  // Stops this node's own timers, actions and listeners (the node is being freed).
+  void forgetNode(Node* node);
 
  private:
   Director();
@@ -143,6 +153,9 @@ class Director {
   void enterScene(Scene* s);
   void leaveScene(std::unique_ptr<Scene> s);
   void drainPools();
+  void startChange(std::unique_ptr<Scene> next, Transition t);
+  void endTransition();
+  void teardown();
 
   std::unique_ptr<GLView> view_;
   bool stats_ = true;
@@ -152,9 +165,9 @@ class Director {
 
   std::unique_ptr<Scene> running_;
   std::unique_ptr<Scene> outgoing_;
-  Scene* requested_ = nullptr;
+  std::unique_ptr<Scene> requested_;
   Transition requestedTransition_;
-  Scene* held_ = nullptr;  // asked for during a transition
+  std::unique_ptr<Scene> held_;  // asked for by the incoming scene during a transition
   Transition heldTransition_;
   Transition transition_;
   std::uint64_t transitionStart_ = 0;

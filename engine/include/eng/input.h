@@ -61,6 +61,7 @@ class EventListener {
   friend class EventDispatcher;
   Node* node_ = nullptr;
   bool enabled_ = true;
+  bool removed_ = false;     // removed during a dispatch; freed once it ends
   std::uint64_t order_ = 0;  // registration order, for stable sorting
 };
 
@@ -126,18 +127,25 @@ class EventDispatcher {
   void cancelAllTouches();
   bool hasActiveTouch() const;
   std::size_t listenerCount() const { return listeners_.size(); }
+  // Is this listener still registered (and not removed)?
+  bool hasListener(const EventListener* listener) const;
   // Drops every listener (used when the engine is torn down).
   void clear();
 
  private:
-  std::vector<EventListener*> orderedTouchListeners();
-  bool isActive(const EventListener* l) const;
-  void purgeRemoved();
-
   struct ActiveTouch {
     int id = 0;
     Touch touch;
   };
+  std::vector<EventListener*> orderedTouchListeners();
+  // Active: in an entered scene and visible with every ancestor.
+  bool isActive(const EventListener* l) const;
+  // Alive: registered, enabled and in an entered scene (visibility aside).
+  bool isAlive(const EventListener* l) const;
+  ActiveTouch* findTouch(int id);
+  void finishTouch(int id, bool cancelled);
+  void purgeRemoved();
+
   std::vector<std::unique_ptr<EventListener>> listeners_;
   std::vector<ActiveTouch> touches_;
   std::uint64_t nextOrder_ = 1;

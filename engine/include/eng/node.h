@@ -3,6 +3,7 @@
 // they are attached, and are freed at the end of the frame if they never are.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ struct TimerKey {
     return owner == o.owner && len == o.len && std::memcmp(bytes, o.bytes, len) == 0;
   }
 };
+
+// Seconds given as float (0.1f) back as the decimal they were written as, so that timers and
+// actions of equal written length agree and long runs of intervals do not drift.
+inline double toSeconds(float s) { return std::round(static_cast<double>(s) * 1e6) / 1e6; }
 
 template <class T>
 TimerKey makeTimerKey(const void* owner, void (T::*fn)(float)) {
@@ -197,6 +202,9 @@ class Node {
   bool flipX_ = false;
   bool running_ = false;
 };
+
+// T(translate) * R(rotation, clockwise) * S(sx, sy) * T(-pivot): the map every node uses.
+Affine makeNodeTransform(Vec2 translate, Vec2 pivot, float sx, float sy, float rotationDeg);
 
 // Puts a freshly built object into the director's pool; it is freed at the end of the frame
 // unless it has been attached by then.

@@ -30,6 +30,7 @@ class Scheduler {
     Node::TimerFn fn;
     double interval = 0.0;
     double due = 0.0;
+    double last = 0.0;  // time of scheduling or of the last run, for the elapsed argument
     bool repeat = false;
     std::uint64_t scheduledFrame = 0;
     std::uint64_t order = 0;
@@ -37,6 +38,7 @@ class Scheduler {
   };
   std::vector<std::unique_ptr<Timer>> timers_;
   std::uint64_t nextOrder_ = 1;
+  bool updating_ = false;
 };
 
 }  // namespace eng

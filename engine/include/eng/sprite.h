@@ -32,6 +32,7 @@ class PictureCatalogue {
   Size sizeOf(const std::string& name);
   bool isPlaceholder(const std::string& name);
   bool isDeclared(const std::string& name) const { return declared_.count(name) != 0; }
+  // Forgets the manifest and what was resolved; the probe and the assets folder stay.
   void reset();
 
  private:

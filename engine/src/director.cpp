@@ -1,0 +1,367 @@
+#include "eng/director.h"
+
+#include <algorithm>
+
+#include "eng/services.h"
+#include "internal.h"
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<Director>& directorSlot() {
+  static std::unique_ptr<Director> d;
+  return d;
+}
+Director* g_live = nullptr;
+GLContextAttrs g_contextAttrs;
+
+// A transition's time is up within this margin (the one timers and actions use).
+constexpr double kTimeMargin = 1e-6;
+
+}  // namespace
+
+const Node*& detail::contextNode() {
+  static const Node* node = nullptr;
+  return node;
+}
+
+// --- view and application ---
+
+std::unique_ptr<GLView> GLView::create(const std::string& name) {
+  return std::make_unique<GLView>(name);
+}
+
+Vec2 GLView::frameToDesign(Vec2 p) const {
+  float fx = frame_.width > 0 ? design_.width / frame_.width : 1.0f;
+  float fy = frame_.height > 0 ? design_.height / frame_.height : 1.0f;
+  return {p.x * fx, p.y * fy};
+}
+
+void Application::setGLContextAttrs(const GLContextAttrs& a) { g_contextAttrs = a; }
+GLContextAttrs Application::getGLContextAttrs() { return g_contextAttrs; }
+
+// --- instance ---
+
+Director::Director() = default;
+
+Director::~Director() {
+  teardown();
+  if (g_live == this) g_live = nullptr;
+}
+
+Director* Director::getInstance() {
+  auto& slot = directorSlot();
+  if (!slot) {
+    slot.reset(new Director());
+    g_live = slot.get();
+  }
+  return slot.get();
+}
+
+Director* Director::liveInstance() { return g_live; }
+
+void Director::resetForTests() {
+  auto& slot = directorSlot();
+  if (slot) {
+    slot->teardown();
+    g_live = nullptr;
+    slot.reset();
+  }
+  detail::contextNode() = nullptr;
+  slot.reset(new Director());
+  g_live = slot.get();
+}
+
+void Director::teardown() {
+  {
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    input_.clear();
+  }
+  // Stop everything first, so that no call-back reaches a node while the trees are freed.
+  std::vector<std::unique_ptr<Node>> doomed;
+  if (running_) doomed.push_back(std::move(running_));
+  if (outgoing_) doomed.push_back(std::move(outgoing_));
+  if (requested_) doomed.push_back(std::move(requested_));
+  if (held_) doomed.push_back(std::move(held_));
+  for (auto& n : doomed) cleanupTree(n.get());
+  doomed.clear();
+  while (!pool_.empty() || !retired_.empty()) {
+    auto pool = std::move(pool_);
+    auto retired = std::move(retired_);
+    pool.clear();
+    retired.clear();
+  }
+  scheduler_.clear();
+  actions_.clear();
+  dispatcher_.clear();
+  transition_ = Transition::none();
+  frame_ = 0;
+}
+
+// --- view ---
+
+Size Director::getWinSize() const {
+  return view_ ? view_->getDesignResolutionSize() : Size(1024, 768);
+}
+
+Vec2 Director::convertToGL(const Vec2& p) const { return {p.x, getWinSize().height - p.y}; }
+Vec2 Director::convertToUI(const Vec2& p) const { return {p.x, getWinSize().height - p.y}; }
+
+// --- scenes ---
+
+namespace {
+std::unique_ptr<Scene> asScene(std::unique_ptr<Node> n) {
+  return std::unique_ptr<Scene>(static_cast<Scene*>(n.release()));
+}
+}  // namespace
+
+void Director::runWithScene(Scene* scene) {
+  if (scene == nullptr) {
+    log("runWithScene: no scene given");
+    return;
+  }
+  if (running_) {
+    replaceScene(scene);
+    return;
+  }
+  std::unique_ptr<Node> owned = takeFromPool(scene);
+  if (!owned) {
+    if (scene->getParent() != nullptr) {
+      log("runWithScene: the scene is attached elsewhere");
+      return;
+    }
+    owned.reset(scene);
+  }
+  running_ = asScene(std::move(owned));
+  running_->leaving_ = false;
+  running_->onEnter();
+  std::string name = running_->className();
+  forEachObserver([&](Observer& o) { o.onSceneRunning(name); });
+}
+
+void Director::replaceScene(Scene* scene, Transition t) {
+  if (scene == nullptr) {
+    log("replaceScene: no scene given");
+    return;
+  }
+  if (!running_) {
+    runWithScene(scene);
+    return;
+  }
+  if (scene == running_.get() || scene == outgoing_.get() || scene == requested_.get() ||
+      scene == held_.get() || scene->getParent() != nullptr) {
+    log("replaceScene dropped: that scene is already in use");
+    return;
+  }
+  const Node* asker = detail::contextNode();
+  Scene* from = asker != nullptr ? asker->getScene() : nullptr;
+  if (from == nullptr) from = running_.get();
+
+  if (from->leaving_) {
+    log(requested_ ? "replaceScene dropped: a scene change was already asked in this frame"
+                   : "replaceScene dropped: the asking scene is leaving");
+    return;
+  }
+  if (from != running_.get()) {
+    log("replaceScene dropped: the asking scene is not running");
+    return;
+  }
+  std::unique_ptr<Node> owned = takeFromPool(scene);
+  if (!owned) owned.reset(scene);
+  if (outgoing_) {
+    // The incoming scene asked while its transition runs: it waits for the end.
+    held_ = asScene(std::move(owned));
+    heldTransition_ = t;
+  } else {
+    requested_ = asScene(std::move(owned));
+    requestedTransition_ = t;
+  }
+  running_->leaving_ = true;
+}
+
+float Director::transitionProgress() const {
+  if (!outgoing_) return 0.0f;
+  if (transition_.duration <= 0.0f) return 1.0f;
+  double elapsed = static_cast<double>(frame_ - transitionStart_) / 60.0;
+  return static_cast<float>(std::clamp(elapsed / toSeconds(transition_.duration), 0.0, 1.0));
+}
+
+bool Director::isLeaving(const Node* node) const {
+  if (node == nullptr) return false;
+  const Scene* s = node->getScene();
+  return s != nullptr && s->leaving_;
+}
+
+void Director::applySceneChange() {
+  if (outgoing_) {
+    double elapsed = static_cast<double>(frame_ - transitionStart_) / 60.0;
+    if (elapsed >= toSeconds(transition_.duration) - kTimeMargin) endTransition();
+    return;
+  }
+  if (requested_) startChange(std::move(requested_), requestedTransition_);
+}
+
+void Director::startChange(std::unique_ptr<Scene> next, Transition t) {
+  dispatcher_.cancelAllTouches();
+  std::unique_ptr<Scene> out = std::move(running_);
+  running_ = std::move(next);
+  running_->leaving_ = false;
+  enterScene(running_.get());
+  if (out && t.kind != Transition::Kind::None && t.duration > 0.0f) {
+    out->leaving_ = true;
+    outgoing_ = std::move(out);
+    transition_ = t;
+    transitionStart_ = frame_;
+    return;
+  }
+  transition_ = Transition::none();
+  if (out) leaveScene(std::move(out));
+  std::string name = running_->className();
+  forEachObserver([&](Observer& o) { o.onSceneRunning(name); });
+}
+
+void Director::endTransition() {
+  std::unique_ptr<Scene> out = std::move(outgoing_);
+  transition_ = Transition::none();
+  leaveScene(std::move(out));
+  std::string name = running_->className();
+  forEachObserver([&](Observer& o) { o.onSceneRunning(name); });
+  if (held_) startChange(std::move(held_), heldTransition_);
+}
+
+void Director::enterScene(Scene* s) { s->onEnter(); }
+
+void Director::leaveScene(std::unique_ptr<Scene> s) {
+  s->leaving_ = true;
+  s->onExit();
+  cleanupTree(s.get());
+  retire(std::move(s));
+}
+
+// --- loop ---
+
+void Director::stopAnimation() {
+  dispatcher_.cancelAllTouches();
+  animating_ = false;
+  std::lock_guard<std::mutex> lock(inputMutex_);
+  input_.clear();
+}
+
+void Director::startAnimation() {
+  {
+    // What arrived while stopped is dropped, not replayed.
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    input_.clear();
+  }
+  animating_ = true;
+}
+
+void Director::step() {
+  if (!animating_) return;
+  ++frame_;
+  const double now = getTime();
+
+  std::deque<QueuedInput> batch;
+  {
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    batch.swap(input_);
+  }
+  for (const QueuedInput& in : batch) {
+    if (outgoing_) continue;  // no input reaches either scene during a transition
+    if (in.isKey)
+      dispatcher_.dispatchKey(in.key, in.pressed);
+    else
+      dispatcher_.dispatchTouch(in.phase, in.id, convertToGL(in.point));
+  }
+
+  scheduler_.update(now, frame_);
+  actions_.update(now);
+  applySceneChange();
+  if (renderer_ != nullptr) drawScene(*renderer_);
+  drainPools();
+}
+
+void Director::queueTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewPoint) {
+  QueuedInput in;
+  in.phase = phase;
+  in.id = id;
+  in.point = viewPoint;
+  std::lock_guard<std::mutex> lock(inputMutex_);
+  input_.push_back(in);
+}
+
+void Director::queueKey(KeyCode code, bool pressed) {
+  QueuedInput in;
+  in.isKey = true;
+  in.key = code;
+  in.pressed = pressed;
+  std::lock_guard<std::mutex> lock(inputMutex_);
+  input_.push_back(in);
+}
+
+void Director::drawScene(Renderer& r) {
+  const Affine identity;
+  if (!outgoing_) {
+    if (running_) running_->visit(r, identity);
+    return;
+  }
+  // The looks of a transition are free: the old scene gives way to the new one halfway.
+  float p = transitionProgress();
+  (p < 0.5f ? outgoing_.get() : running_.get())->visit(r, identity);
+  if (transition_.kind == Transition::Kind::Fade) {
+    float dark = 1.0f - std::abs(2.0f * p - 1.0f);
+    r.drawRect(getWinSize(), identity, {0, 0, 0, static_cast<std::uint8_t>(dark * 255.0f)});
+  }
+}
+
+// --- ownership ---
+
+Node* Director::autorelease(std::unique_ptr<Node> node) {
+  Node* raw = node.get();
+  if (raw != nullptr) pool_.push_back(std::move(node));
+  return raw;
+}
+
+std::unique_ptr<Node> Director::takeFromPool(Node* node) {
+  for (auto* list : {&pool_, &retired_}) {
+    auto it = std::find_if(list->begin(), list->end(),
+                           [node](const std::unique_ptr<Node>& n) { return n.get() == node; });
+    if (it != list->end()) {
+      std::unique_ptr<Node> out = std::move(*it);
+      list->erase(it);
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+void Director::retire(std::unique_ptr<Node> node) {
+  if (node) retired_.push_back(std::move(node));
+}
+
+void Director::cleanupTree(Node* root) {
+  if (root == nullptr) return;
+  forgetNode(root);
+  for (auto& c : root->children_) cleanupTree(c.get());
+}
+
+void Director::forgetNode(Node* node) {
+  scheduler_.unscheduleAllForTarget(node);
+  actions_.removeAllFromTarget(node);
+  dispatcher_.removeEventListenersForTarget(node);
+}
+
+void Director::drainPools() {
+  // Freeing may hand back more (a destructor that builds or removes nodes): loop until empty.
+  while (!pool_.empty() || !retired_.empty()) {
+    auto pool = std::move(pool_);
+    auto retired = std::move(retired_);
+    pool_.clear();
+    retired_.clear();
+    pool.clear();
+    retired.clear();
+  }
+}
+
+}  // namespace eng

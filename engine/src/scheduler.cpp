@@ -1,0 +1,106 @@
+#include "eng/scheduler.h"
+
+#include <algorithm>
+
+#include "internal.h"
+
+namespace eng {
+
+namespace {
+// Frame times are sums of 1/60 in double; a due time counts as reached within this margin.
+constexpr double kDueMargin = 1e-6;
+// A timer whose interval is shorter than a frame catches up at most this often in one frame.
+constexpr int kMaxRunsPerFrame = 8;
+}  // namespace
+
+void Scheduler::schedule(const TimerKey& key, Node* target, Node::TimerFn fn, double interval,
+                         bool repeat, double delay, double now, std::uint64_t frame) {
+  unschedule(key);
+  auto t = std::make_unique<Timer>();
+  t->key = key;
+  t->target = target;
+  t->fn = std::move(fn);
+  t->interval = std::max(0.0, interval);
+  t->due = now + std::max(0.0, delay);
+  t->last = now;
+  t->repeat = repeat;
+  t->scheduledFrame = frame;
+  t->order = nextOrder_++;
+  timers_.push_back(std::move(t));
+}
+
+void Scheduler::unschedule(const TimerKey& key) {
+  for (auto& t : timers_)
+    if (!t->cancelled && t->key == key) t->cancelled = true;
+  if (!updating_) std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+}
+
+void Scheduler::unscheduleAllForTarget(const Node* target) {
+  for (auto& t : timers_)
+    if (t->target == target) t->cancelled = true;
+  if (!updating_) std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+}
+
+bool Scheduler::isScheduled(const TimerKey& key) const {
+  return std::any_of(timers_.begin(), timers_.end(),
+                     [&](const auto& t) { return !t->cancelled && t->key == key; });
+}
+
+void Scheduler::update(double now, std::uint64_t frame) {
+  auto ready = [&](const Timer* t) {
+    // Interval and delay 0 first run in the frame after the one that scheduled them.
+    return !t->cancelled && t->scheduledFrame < frame && now >= t->due - kDueMargin &&
+           (t->target == nullptr || t->target->isRunning());
+  };
+  auto earlier = [](const Timer* x, const Timer* y) {
+    return x->due != y->due ? x->due < y->due : x->order < y->order;
+  };
+
+  std::vector<Timer*> pending;
+  for (auto& t : timers_)
+    if (ready(t.get())) pending.push_back(t.get());
+  std::sort(pending.begin(), pending.end(), earlier);
+
+  updating_ = true;
+  std::vector<std::pair<Timer*, int>> runs;  // how often each ran in this frame
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    Timer* t = pending[i];
+    if (!ready(t)) continue;  // cancelled, or its node left, by an earlier timer
+    auto count = std::find_if(runs.begin(), runs.end(), [t](auto& r) { return r.first == t; });
+    if (count == runs.end()) count = runs.insert(runs.end(), {t, 0});
+    ++count->second;
+
+    float elapsed = static_cast<float>(now - t->last);
+    t->last = now;
+    if (!t->repeat) {
+      t->cancelled = true;
+    } else if (t->interval > 0.0) {
+      // Keep the phase: the next run is due one interval after this one was due.
+      t->due += t->interval;
+      if (now >= t->due - kDueMargin) {
+        if (count->second < kMaxRunsPerFrame) {
+          auto at = std::upper_bound(pending.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                     pending.end(), t, earlier);
+          pending.insert(at, t);
+        } else {
+          while (now >= t->due - kDueMargin) t->due += t->interval;
+        }
+      }
+    }
+    detail::ContextScope scope(t->target);
+    t->fn(elapsed);
+  }
+  updating_ = false;
+  std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+}
+
+void Scheduler::clear() {
+  if (updating_) {
+    for (auto& t : timers_) t->cancelled = true;
+  } else {
+    timers_.clear();
+  }
+}
+
+}  // namespace eng
+

@@ -1,0 +1,125 @@
+#include "eng/sprite.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "eng/renderer.h"
+#include "eng/services.h"
+
+namespace eng {
+
+namespace {
+constexpr Size kDefaultPictureSize{64, 64};
+}
+
+PictureCatalogue& PictureCatalogue::instance() {
+  static PictureCatalogue catalogue;
+  return catalogue;
+}
+
+bool PictureCatalogue::loadManifest(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    log(("Picture manifest not readable: " + path).c_str());
+    return false;
+  }
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    float w = 0, h = 0;
+    std::string name;
+    if (fields >> w >> h) {
+      std::getline(fields >> std::ws, name);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    }
+    if (name.empty() || w < 0 || h < 0) {
+      log(("Picture manifest line " + std::to_string(lineNo) + " ignored: " + line).c_str());
+      continue;
+    }
+    declare(name, Size(w, h));
+  }
+  return true;
+}
+
+void PictureCatalogue::declare(const std::string& name, Size size) {
+  declared_[name] = size;
+  resolved_.erase(name);
+}
+
+Size PictureCatalogue::sizeOf(const std::string& name) {
+  if (name.empty()) return {};
+  auto it = resolved_.find(name);
+  if (it != resolved_.end()) return it->second.size;
+
+  Entry e;
+  auto declared = declared_.find(name);
+  std::string path = assetsDir_.empty() ? name : assetsDir_ + "/" + name;
+  if (probe_) {
+    if (std::optional<Size> s = probe_(path)) {
+      e.size = *s;
+      e.placeholder = false;
+    }
+  } else {
+    // Without a back-end to read files, an existing file takes its declared size.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+      e.size = declared != declared_.end() ? declared->second : kDefaultPictureSize;
+      e.placeholder = false;
+    }
+  }
+  if (e.placeholder) {
+    e.size = declared != declared_.end() ? declared->second : kDefaultPictureSize;
+    log(("Picture not found, placeholder " + std::to_string(static_cast<int>(e.size.width)) +
+         "x" + std::to_string(static_cast<int>(e.size.height)) + ": " + name)
+            .c_str());
+  }
+  resolved_.emplace(name, e);
+  return e.size;
+}
+
+bool PictureCatalogue::isPlaceholder(const std::string& name) {
+  if (name.empty()) return true;
+  sizeOf(name);
+  return resolved_[name].placeholder;
+}
+
+void PictureCatalogue::reset() {
+  declared_.clear();
+  resolved_.clear();
+}
+
+Sprite* Sprite::create(const std::string& picture) {
+  auto* s = new Sprite();
+  s->init(picture);
+  return autorelease(s);
+}
+
+bool Sprite::init(const std::string& picture) {
+  setAnchorPoint({0.5f, 0.5f});
+  setTexture(picture);
+  return true;
+}
+
+void Sprite::setTexture(const std::string& picture) {
+  picture_ = picture;
+  setContentSize(PictureCatalogue::instance().sizeOf(picture));
+}
+
+void Sprite::draw(Renderer& r, const Affine& nodeToWorld) {
+  r.drawPicture(picture_, getContentSize(), nodeToWorld, getOpacity(), isFlippedX(), color_);
+}
+
+std::shared_ptr<Animation> Animation::create(std::vector<std::string> frames, float delayPerFrame,
+                                             unsigned loops) {
+  // Resolved once here, so a missing frame is logged when the animation is defined.
+  for (const std::string& f : frames) PictureCatalogue::instance().sizeOf(f);
+  return std::make_shared<Animation>(std::move(frames), delayPerFrame, loops);
+}
+
+}  // namespace eng
