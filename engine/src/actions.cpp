@@ -466,26 +466,48 @@ float easeBounceOut(float t) {
 
 // --- factories ---
 
-ActionPtr MoveTo(float d, Vec2 target) { return std::make_unique<MoveToAction>(toSeconds(d), target); }
-ActionPtr MoveBy(float d, Vec2 offset) { return std::make_unique<MoveByAction>(toSeconds(d), offset); }
-ActionPtr ScaleTo(float d, float s) { return ScaleTo(d, s, s); }
+ActionPtr MoveTo(float d, Vec2 target) {
+  return std::make_unique<MoveToAction>(toSeconds(d), target);
+}
+ActionPtr MoveBy(float d, Vec2 offset) {
+  return std::make_unique<MoveByAction>(toSeconds(d), offset);
+}
+ActionPtr ScaleTo(float d, float s) {
+  return ScaleTo(d, s, s);
+}
 ActionPtr ScaleTo(float d, float sx, float sy) {
   return std::make_unique<ScaleToAction>(toSeconds(d), sx, sy, false);
 }
-ActionPtr ScaleBy(float d, float s) { return std::make_unique<ScaleToAction>(toSeconds(d), s, s, true); }
+ActionPtr ScaleBy(float d, float s) {
+  return std::make_unique<ScaleToAction>(toSeconds(d), s, s, true);
+}
 ActionPtr RotateTo(float d, float degrees) {
   return std::make_unique<RotateToAction>(toSeconds(d), degrees);
 }
 ActionPtr RotateBy(float d, float degrees) {
   return std::make_unique<RotateByAction>(toSeconds(d), degrees);
 }
-ActionPtr FadeIn(float d) { return FadeTo(d, 255); }
-ActionPtr FadeOut(float d) { return FadeTo(d, 0); }
-ActionPtr FadeTo(float d, int opacity) { return std::make_unique<FadeToAction>(toSeconds(d), opacity); }
-ActionPtr Show() { return std::make_unique<ShowAction>(true); }
-ActionPtr Hide() { return std::make_unique<ShowAction>(false); }
-ActionPtr DelayTime(float d) { return std::make_unique<DelayAction>(toSeconds(d)); }
-ActionPtr CallFunc(std::function<void()> fn) { return std::make_unique<CallAction>(std::move(fn)); }
+ActionPtr FadeIn(float d) {
+  return FadeTo(d, 255);
+}
+ActionPtr FadeOut(float d) {
+  return FadeTo(d, 0);
+}
+ActionPtr FadeTo(float d, int opacity) {
+  return std::make_unique<FadeToAction>(toSeconds(d), opacity);
+}
+ActionPtr Show() {
+  return std::make_unique<ShowAction>(true);
+}
+ActionPtr Hide() {
+  return std::make_unique<ShowAction>(false);
+}
+ActionPtr DelayTime(float d) {
+  return std::make_unique<DelayAction>(toSeconds(d));
+}
+ActionPtr CallFunc(std::function<void()> fn) {
+  return std::make_unique<CallAction>(std::move(fn));
+}
 ActionPtr Animate(std::shared_ptr<Animation> animation) {
   return std::make_unique<AnimateAction>(std::move(animation));
 }
@@ -534,9 +556,9 @@ void ActionManager::remove(Action* action) {
 }
 
 std::size_t ActionManager::countForTarget(const Node* target) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return !e->removed && e->target == target;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [&](const auto& e) { return !e->removed && e->target == target; }));
 }
 
 void ActionManager::update(double now) {

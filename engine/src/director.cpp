@@ -38,8 +38,12 @@ Vec2 GLView::frameToDesign(Vec2 p) const {
   return {p.x * fx, p.y * fy};
 }
 
-void Application::setGLContextAttrs(const GLContextAttrs& a) { g_contextAttrs = a; }
-GLContextAttrs Application::getGLContextAttrs() { return g_contextAttrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& a) {
+  g_contextAttrs = a;
+}
+GLContextAttrs Application::getGLContextAttrs() {
+  return g_contextAttrs;
+}
 
 // --- instance ---
 
@@ -59,7 +63,9 @@ Director* Director::getInstance() {
   return slot.get();
 }
 
-Director* Director::liveInstance() { return g_live; }
+Director* Director::liveInstance() {
+  return g_live;
+}
 
 void Director::resetForTests() {
   auto& slot = directorSlot();
@@ -105,8 +111,12 @@ Size Director::getWinSize() const {
   return view_ ? view_->getDesignResolutionSize() : Size(1024, 768);
 }
 
-Vec2 Director::convertToGL(const Vec2& p) const { return {p.x, getWinSize().height - p.y}; }
-Vec2 Director::convertToUI(const Vec2& p) const { return {p.x, getWinSize().height - p.y}; }
+Vec2 Director::convertToGL(const Vec2& p) const {
+  return {p.x, getWinSize().height - p.y};
+}
+Vec2 Director::convertToUI(const Vec2& p) const {
+  return {p.x, getWinSize().height - p.y};
+}
 
 // --- scenes ---
 
@@ -230,7 +240,9 @@ void Director::endTransition() {
   if (held_) startChange(std::move(held_), heldTransition_);
 }
 
-void Director::enterScene(Scene* s) { s->onEnter(); }
+void Director::enterScene(Scene* s) {
+  s->onEnter();
+}
 
 void Director::leaveScene(std::unique_ptr<Scene> s) {
   s->leaving_ = true;

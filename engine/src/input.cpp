@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Vec2 Touch::getLocationInView() const { return Director::getInstance()->convertToUI(location_); }
+Vec2 Touch::getLocationInView() const {
+  return Director::getInstance()->convertToUI(location_);
+}
 Vec2 Touch::getPreviousLocationInView() const {
   return Director::getInstance()->convertToUI(previous_);
 }
@@ -35,7 +37,8 @@ bool visibleWithAncestors(const Node* n) {
 // Keeps the listeners alive while handlers run; removals wait until the outermost dispatch ends.
 class DispatchGuard {
  public:
-  DispatchGuard(int& depth, std::function<void()> onLast) : depth_(depth), onLast_(std::move(onLast)) {
+  DispatchGuard(int& depth, std::function<void()> onLast)
+      : depth_(depth), onLast_(std::move(onLast)) {
     ++depth_;
   }
   ~DispatchGuard() {
@@ -247,7 +250,9 @@ void EventDispatcher::cancelAllTouches() {
   for (int id : ids) finishTouch(id, true);
 }
 
-bool EventDispatcher::hasActiveTouch() const { return !touches_.empty(); }
+bool EventDispatcher::hasActiveTouch() const {
+  return !touches_.empty();
+}
 
 void EventDispatcher::clear() {
   touches_.clear();

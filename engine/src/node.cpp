@@ -54,7 +54,9 @@ Affine makeNodeTransform(Vec2 translate, Vec2 pivot, float sx, float sy, float r
   return m;
 }
 
-Node* Node::create() { return autorelease(new Node()); }
+Node* Node::create() {
+  return autorelease(new Node());
+}
 
 Node::Node() = default;
 
@@ -66,7 +68,9 @@ Node::~Node() {
 
 // --- tree ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->z_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
   addChild(child, localZOrder, child ? child->tag_ : -1);
@@ -169,8 +173,7 @@ Affine Node::nodeToWorldTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-  return nodeToParentTransform().applyToRect(
-      Rect(0, 0, contentSize_.width, contentSize_.height));
+  return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
@@ -189,7 +192,9 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   return d->getActionManager()->add(std::move(action), this, d->getTime());
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllFromTarget(this); }
+void Node::stopAllActions() {
+  Director::getInstance()->getActionManager()->removeAllFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
   if (action != nullptr) Director::getInstance()->getActionManager()->remove(action);
@@ -204,9 +209,8 @@ std::size_t Node::getNumberOfRunningActions() const {
 void Node::scheduleKeyed(const TimerKey& key, TimerFn fn, float interval, bool repeat,
                          float delay) {
   Director* d = Director::getInstance();
-  d->getScheduler()->schedule(key, this, std::move(fn), toSeconds(std::max(0.0f, interval)),
-                              repeat, toSeconds(std::max(0.0f, delay)), d->getTime(),
-                              d->getFrameCount());
+  d->getScheduler()->schedule(key, this, std::move(fn), toSeconds(std::max(0.0f, interval)), repeat,
+                              toSeconds(std::max(0.0f, delay)), d->getTime(), d->getFrameCount());
 }
 
 void Node::unscheduleKeyed(const TimerKey& key) {
@@ -217,11 +221,13 @@ bool Node::isScheduledKeyed(const TimerKey& key) const {
   return Director::getInstance()->getScheduler()->isScheduled(key);
 }
 
-void Node::unscheduleAll() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAll() {
+  Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::scheduleUpdate() {
-  scheduleKeyed(makeTimerKey(this, &Node::update), [this](float dt) { update(dt); }, 0.0f, true,
-                0.0f);
+  scheduleKeyed(
+      makeTimerKey(this, &Node::update), [this](float dt) { update(dt); }, 0.0f, true, 0.0f);
 }
 
 // --- lifecycle ---

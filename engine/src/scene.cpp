@@ -17,7 +17,9 @@ std::string Scene::className() const {
   return kind();
 }
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+  return createNode<Layer>();
+}
 
 Layer::Layer() {
   setAnchorPoint({0.5f, 0.5f});
@@ -31,7 +33,9 @@ bool Layer::init() {
   return true;
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*) {
+  return false;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}

@@ -103,4 +103,3 @@ void Scheduler::clear() {
 }
 
 }  // namespace eng
-

@@ -75,8 +75,8 @@ Size PictureCatalogue::sizeOf(const std::string& name) {
   }
   if (e.placeholder) {
     e.size = declared != declared_.end() ? declared->second : kDefaultPictureSize;
-    log(("Picture not found, placeholder " + std::to_string(static_cast<int>(e.size.width)) +
-         "x" + std::to_string(static_cast<int>(e.size.height)) + ": " + name)
+    log(("Picture not found, placeholder " + std::to_string(static_cast<int>(e.size.width)) + "x" +
+         std::to_string(static_cast<int>(e.size.height)) + ": " + name)
             .c_str());
   }
   resolved_.emplace(name, e);

@@ -69,10 +69,18 @@ ActionPtr Spawn(std::vector<ActionPtr> members);
 ActionPtr Repeat(ActionPtr inner, unsigned times);
 ActionPtr RepeatForever(ActionPtr inner);
 ActionPtr Ease(ActionPtr inner, EaseFn fn);
-inline ActionPtr EaseBackOut(ActionPtr a) { return Ease(std::move(a), easeBackOut); }
-inline ActionPtr EaseBackInOut(ActionPtr a) { return Ease(std::move(a), easeBackInOut); }
-inline ActionPtr EaseElasticOut(ActionPtr a) { return Ease(std::move(a), easeElasticOut); }
-inline ActionPtr EaseBounceOut(ActionPtr a) { return Ease(std::move(a), easeBounceOut); }
+inline ActionPtr EaseBackOut(ActionPtr a) {
+  return Ease(std::move(a), easeBackOut);
+}
+inline ActionPtr EaseBackInOut(ActionPtr a) {
+  return Ease(std::move(a), easeBackInOut);
+}
+inline ActionPtr EaseElasticOut(ActionPtr a) {
+  return Ease(std::move(a), easeElasticOut);
+}
+inline ActionPtr EaseBounceOut(ActionPtr a) {
+  return Ease(std::move(a), easeBounceOut);
+}
 
 // Variadic conveniences: Seq(MoveTo(..), DelayTime(..), CallFunc(..)).
 template <class... A>

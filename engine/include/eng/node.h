@@ -32,7 +32,9 @@ struct TimerKey {
 
 // Seconds given as float (0.1f) back as the decimal they were written as, so that timers and
 // actions of equal written length agree and long runs of intervals do not drift.
-inline double toSeconds(float s) { return std::round(static_cast<double>(s) * 1e6) / 1e6; }
+inline double toSeconds(float s) {
+  return std::round(static_cast<double>(s) * 1e6) / 1e6;
+}
 
 template <class T>
 TimerKey makeTimerKey(const void* owner, void (T::*fn)(float)) {
@@ -144,14 +146,15 @@ class Node {
   template <class T>
   void schedule(void (T::*fn)(float), float interval = 0.0f) {
     T* self = static_cast<T*>(this);
-    scheduleKeyed(makeTimerKey(this, fn), [self, fn](float dt) { (self->*fn)(dt); }, interval,
-                  true, interval);
+    scheduleKeyed(
+        makeTimerKey(this, fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, true,
+        interval);
   }
   template <class T>
   void scheduleOnce(void (T::*fn)(float), float delay) {
     T* self = static_cast<T*>(this);
-    scheduleKeyed(makeTimerKey(this, fn), [self, fn](float dt) { (self->*fn)(dt); }, 0.0f,
-                  false, delay);
+    scheduleKeyed(
+        makeTimerKey(this, fn), [self, fn](float dt) { (self->*fn)(dt); }, 0.0f, false, delay);
   }
   template <class T>
   void unschedule(void (T::*fn)(float)) {

@@ -46,7 +46,14 @@ class PictureCatalogue {
   Probe probe_;
 };
 
-enum class BlendFactor { ZERO, ONE, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, DST_ALPHA, ONE_MINUS_DST_ALPHA };
+enum class BlendFactor {
+  ZERO,
+  ONE,
+  SRC_ALPHA,
+  ONE_MINUS_SRC_ALPHA,
+  DST_ALPHA,
+  ONE_MINUS_DST_ALPHA
+};
 struct BlendFunc {
   BlendFactor src = BlendFactor::ONE;
   BlendFactor dst = BlendFactor::ONE_MINUS_SRC_ALPHA;
