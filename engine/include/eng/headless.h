@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class StandInHost;
+
 // Everything the app did, in order.
 struct Record {
   struct HostCall {
@@ -38,6 +40,7 @@ struct Record {
   std::vector<std::string> entries;
   std::vector<Burst> bursts;
 
+  // Counts attempts: calls made, and lookups that found no method.
   std::size_t countHost(const std::string& method) const;
   std::size_t countEffect(const std::string& file) const;
   bool hasLog(const std::string& text) const;
@@ -110,10 +113,16 @@ class Headless : public Observer {
   void onBurst(const std::string& file, float x, float y) override;
 
  private:
+  void input(EventDispatcher::TouchPhase phase, float x, float y);
+  void installHost();
+
   Options options_;
   AppFactory makeApp_;
   std::unique_ptr<Application> app_;
   std::string tempDir_;
+  StandInHost* host_ = nullptr;  // owned by the process-wide bridge slot
+  std::vector<std::pair<std::string, std::function<float()>>> handlers_;
+  NullRenderer renderer_;
   Record rec_;
   std::mutex recMutex_;
 };

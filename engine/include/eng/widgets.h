@@ -1,6 +1,7 @@
 // Menus with image items, button widgets, the scroll view, the loading bar and text labels.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,7 +147,10 @@ class ScrollView : public Node {
   void dragMoved(Vec2 p);
   void dragEnded();
   float minOffset() const;
+  void applySizes(Size view, Size inner);
+  void startGlide(float target, float seconds, bool attenuated);
   Node* container_ = nullptr;
+  Size innerRequested_;
   EventListener* listener_ = nullptr;
   bool dragging_ = false;
   bool pressed_ = false;
@@ -155,6 +159,7 @@ class ScrollView : public Node {
   Button* pressedButton_ = nullptr;
   // scripted glide
   bool gliding_ = false;
+  std::uint64_t glideStartFrame_ = 0;
   double glideElapsed_ = 0.0;
   double glideDuration_ = 0.0;
   float glideFrom_ = 0.0f;

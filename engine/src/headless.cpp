@@ -1,0 +1,307 @@
+// The headless driver: the real frame loop with no window, input at design points, and a
+// record of everything the app did.
+#include "eng/headless.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "eng/java_bridge.h"
+#include "eng/sprite.h"
+#include "eng/widgets.h"
+
+#ifndef TIDORA_SOURCE_DIR
+#define TIDORA_SOURCE_DIR "."
+#endif
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// Record
+std::size_t Record::countHost(const std::string& method) const {
+  return static_cast<std::size_t>(std::count_if(
+      hostCalls.begin(), hostCalls.end(), [&](const HostCall& c) { return c.method == method; }));
+}
+
+std::size_t Record::countEffect(const std::string& file) const {
+  return static_cast<std::size_t>(
+      std::count_if(sounds.begin(), sounds.end(),
+                    [&](const SoundEvent& e) { return e.op == "effect" && e.file == file; }));
+}
+
+bool Record::hasLog(const std::string& text) const {
+  return std::find(logs.begin(), logs.end(), text) != logs.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Headless
+Headless::Headless(Options options, AppFactory makeApp)
+    : options_(std::move(options)), makeApp_(std::move(makeApp)) {}
+
+Headless::~Headless() {
+  Director::resetForTests();
+  app_.reset();
+  removeObserver(this);
+  if (host_ && &javaBridge() == host_) setJavaBridge(nullptr);
+  if (Director::getInstance()->getRenderer() == &renderer_)
+    Director::getInstance()->setRenderer(nullptr);
+  if (!tempDir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(tempDir_, ec);
+  }
+}
+
+void Headless::installHost() {
+  auto host = std::make_unique<StandInHost>();
+  if (options_.host == HostMode::Record) {
+    host->setAnswerAll(true, options_.hostScale);
+    const float scale = options_.hostScale;
+    host->define("", "getScaleLevel", "", [scale](const std::vector<JavaArg>&) { return scale; });
+  }
+  for (const auto& [method, handler] : handlers_)
+    host->define("", method, "", [h = handler](const std::vector<JavaArg>&) { return h(); });
+  host_ = host.get();
+  setJavaBridge(std::move(host));
+}
+
+void Headless::launch() {
+  Director::resetForTests();
+  app_.reset();
+  Audio::instance().reset();
+
+  std::string settingsPath = options_.settingsPath;
+  if (settingsPath.empty()) {
+    // One folder per driver: a second launch finds what the first one stored.
+    if (tempDir_.empty()) {
+      std::string tmpl = (fs::temp_directory_path() / "tidora-headless-XXXXXX").string();
+      if (mkdtemp(tmpl.data())) tempDir_ = tmpl;
+    }
+    settingsPath =
+        (tempDir_.empty() ? fs::temp_directory_path().string() : tempDir_) + "/settings.txt";
+  }
+  Settings::instance().open(settingsPath);
+
+  Random::instance().seed(options_.seed);
+  Platform::instance().setDeviceLanguageCode(options_.language);
+  Platform::instance().setLinkOpener({});  // tests never open a browser
+
+  PictureCatalogue& pictures = PictureCatalogue::instance();
+  pictures.reset();
+  const std::string manifest = std::string(TIDORA_SOURCE_DIR) + "/assets/manifest.txt";
+  if (fs::exists(manifest)) pictures.loadManifest(manifest);
+  pictures.setAssetsDir(options_.assetsDir.empty() ? std::string(TIDORA_SOURCE_DIR) + "/assets"
+                                                   : options_.assetsDir);
+
+  installHost();
+  {
+    std::lock_guard lock(recMutex_);
+    rec_ = Record{};
+  }
+  addObserver(this);
+  Director::getInstance()->setRenderer(&renderer_);
+
+  if (!makeApp_) return;
+  app_ = makeApp_();
+  if (!app_) return;
+  app_->initGLContextAttrs();
+  app_->applicationDidFinishLaunching();
+}
+
+void Headless::frames(int n) {
+  Director* d = Director::getInstance();
+  for (int i = 0; i < n; ++i) d->step();
+}
+
+void Headless::seconds(double s) {
+  frames(static_cast<int>(std::llround(s * 60.0)));
+}
+
+void Headless::input(EventDispatcher::TouchPhase phase, float x, float y) {
+  Director* d = Director::getInstance();
+  d->queueTouch(phase, 0, d->convertToUI(Vec2(x, y)));
+  d->step();
+}
+
+void Headless::down(float x, float y) {
+  input(EventDispatcher::TouchPhase::Began, x, y);
+}
+void Headless::move(float x, float y) {
+  input(EventDispatcher::TouchPhase::Moved, x, y);
+}
+void Headless::up(float x, float y) {
+  input(EventDispatcher::TouchPhase::Ended, x, y);
+}
+void Headless::cancel(float x, float y) {
+  input(EventDispatcher::TouchPhase::Cancelled, x, y);
+}
+
+void Headless::tap(float x, float y) {
+  down(x, y);
+  up(x, y);
+}
+
+void Headless::drag(std::vector<Vec2> path, double secs) {
+  if (path.empty()) return;
+  down(path.front().x, path.front().y);
+  const int moves = std::max(1, static_cast<int>(std::llround(secs * 60.0)));
+  std::vector<float> along{0.0f};  // distance from the start to each point
+  for (std::size_t i = 1; i < path.size(); ++i)
+    along.push_back(along.back() + path[i].distance(path[i - 1]));
+  const float total = along.back();
+  std::size_t seg = 1;
+  for (int i = 1; i <= moves; ++i) {
+    Vec2 p = path.back();
+    if (i < moves && total > 0.0f) {
+      const float want = total * static_cast<float>(i) / static_cast<float>(moves);
+      while (seg + 1 < path.size() && along[seg] < want) ++seg;
+      const float len = along[seg] - along[seg - 1];
+      const float k = len > 0.0f ? (want - along[seg - 1]) / len : 1.0f;
+      p = path[seg - 1] + (path[seg] - path[seg - 1]) * k;
+    } else if (i < moves) {
+      p = path.front();
+    }
+    move(p.x, p.y);
+  }
+  up(path.back().x, path.back().y);
+}
+
+void Headless::key(int code) {
+  Director* d = Director::getInstance();
+  d->queueKey(static_cast<KeyCode>(code), true);
+  d->queueKey(static_cast<KeyCode>(code), false);
+  d->step();
+}
+
+void Headless::background() {
+  if (app_) app_->applicationDidEnterBackground();
+}
+
+void Headless::foreground() {
+  if (app_) app_->applicationWillEnterForeground();
+}
+
+bool Headless::hostEntry(const std::string& name) {
+  bool found = false;
+  std::thread host([&] { found = callHostEntry(name); });
+  host.join();
+  return found;
+}
+
+Scene* Headless::scene() const {
+  return Director::getInstance()->getRunningScene();
+}
+
+std::string Headless::runningScene() const {
+  Scene* s = scene();
+  return s ? s->className() : std::string();
+}
+
+Node* Headless::findByTag(int tag) const {
+  Node* found = nullptr;
+  walkTree(scene(), [&](Node* n) {
+    if (!found && n->getTag() == tag) found = n;
+  });
+  return found;
+}
+
+std::vector<Node*> Headless::findByPicture(const std::string& picture) const {
+  std::vector<Node*> out;
+  walkTree(scene(), [&](Node* n) {
+    bool hit = false;
+    if (auto* s = dynamic_cast<Sprite*>(n))
+      hit = s->getPictureName() == picture;
+    else if (auto* m = dynamic_cast<MenuItemImage*>(n))
+      hit = m->getNormalImage() == picture || m->getSelectedImage() == picture;
+    else if (auto* b = dynamic_cast<Button*>(n))
+      hit = b->getNormalImage() == picture || b->shownPicture() == picture;
+    else if (auto* l = dynamic_cast<LoadingBar*>(n))
+      hit = l->getPictureName() == picture;
+    if (hit) out.push_back(n);
+  });
+  return out;
+}
+
+std::vector<Node*> Headless::findByKind(const std::string& kind) const {
+  std::vector<Node*> out;
+  walkTree(scene(), [&](Node* n) {
+    if (n->kind() == kind || n->className() == kind) out.push_back(n);
+  });
+  return out;
+}
+
+Vec2 Headless::worldCentre(const Node* n) const {
+  if (!n) return {};
+  const Size s = n->getContentSize();
+  const Rect r = n->nodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
+  return {r.getMidX(), r.getMidY()};
+}
+
+void Headless::setHostHandler(const std::string& method, std::function<float()> handler) {
+  auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                         [&](const auto& h) { return h.first == method; });
+  if (it != handlers_.end())
+    it->second = handler;
+  else
+    handlers_.emplace_back(method, handler);
+  if (host_ && &javaBridge() == host_)
+    host_->define("", method, "",
+                  [h = std::move(handler)](const std::vector<JavaArg>&) { return h(); });
+}
+
+// --- Observer ---
+void Headless::onSound(const SoundEvent& e) {
+  std::lock_guard lock(recMutex_);
+  rec_.sounds.push_back(e);
+}
+
+void Headless::onSetting(const std::string& key, const std::string& value) {
+  std::lock_guard lock(recMutex_);
+  rec_.settings.push_back({key, value});
+}
+
+void Headless::onLog(const std::string& text) {
+  std::lock_guard lock(recMutex_);
+  rec_.logs.push_back(text);
+}
+
+void Headless::onLink(const std::string& url) {
+  std::lock_guard lock(recMutex_);
+  rec_.links.push_back(url);
+}
+
+void Headless::onHostCall(const std::string& method, const std::string& sig,
+                          const std::vector<std::string>& args, bool found) {
+  const std::uint64_t frame = Director::getInstance()->getFrameCount();
+  std::lock_guard lock(recMutex_);
+  rec_.hostCalls.push_back({method, sig, args, found, frame});
+}
+
+void Headless::onHostEntry(const std::string& name) {
+  std::lock_guard lock(recMutex_);
+  rec_.entries.push_back(name);
+}
+
+void Headless::onSceneRunning(const std::string& name) {
+  std::lock_guard lock(recMutex_);
+  rec_.scenes.push_back(name);
+}
+
+void Headless::onBurst(const std::string& file, float x, float y) {
+  const std::uint64_t frame = Director::getInstance()->getFrameCount();
+  std::lock_guard lock(recMutex_);
+  rec_.bursts.push_back({file, x, y, frame});
+}
+
+// ---------------------------------------------------------------------------------------------
+void walkTree(Node* root, const std::function<void(Node*)>& f) {
+  if (!root) return;
+  f(root);
+  for (Node* child : root->getChildren()) walkTree(child, f);
+}
+
+}  // namespace eng
