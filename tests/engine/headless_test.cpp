@@ -1,0 +1,131 @@
+// The headless driver: the same inputs give the same record, host modes, host entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/test_app.h"
+
+namespace {
+
+// A small app that touches every service from input, timers and actions.
+class Busy : public eng::Layer {
+ public:
+  static Busy* create() { return eng::createNode<Busy>(); }
+  const char* kind() const override { return "Busy"; }
+  bool init() override {
+    if (!Layer::init()) return false;
+    eng::PictureCatalogue::instance().declare("busy_item.png", {120, 80});
+    auto* item = eng::MenuItemImage::create("busy_item.png", "", [](eng::Node*) {
+      const char* files[] = {"a.mp3", "b.mp3", "c.mp3"};
+      eng::Audio::instance().playEffect(files[eng::random32() % 3]);
+      auto& store = eng::Settings::instance();
+      store.setIntegerForKey("taps", store.getIntegerForKey("taps") + 1);
+      store.flush();
+      eng::JavaBridge& host = eng::javaBridge();
+      if (auto m =
+              host.findStaticMethod("org/x/App", "SET_GAME_SCREEN_NAME", "(Ljava/lang/String;)V"))
+        host.callStaticVoid(*m, {eng::JavaArg::ofString("Tidora_Busy")});
+    });
+    auto* menu = eng::Menu::create(item);
+    menu->setPosition(300, 300);
+    addChild(menu);
+    schedule(&Busy::poll, 0.1f);
+    return true;
+  }
+  void poll(float) {
+    eng::JavaBridge& host = eng::javaBridge();
+    if (auto m = host.findStaticMethod("org/x/App", "getScaleLevel", "()F"))
+      eng::logf("scale=%.2f r=%u", host.callStaticFloat(*m, {}), eng::random32() % 100);
+  }
+};
+
+class BusyApp : public enginetest::BuildApp {
+ public:
+  BusyApp() : BuildApp({}) {}
+  bool applicationDidFinishLaunching() override {
+    eng::Audio::instance().playBackgroundMusic("Tidora_BG.mp3", true);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(Busy::create());
+    eng::Director::getInstance()->runWithScene(scene);
+    return true;
+  }
+};
+
+std::string script(eng::Headless::Options options) {
+  eng::Headless h(options, [] { return std::make_unique<BusyApp>(); });
+  h.launch();
+  h.seconds(0.5);
+  for (int i = 0; i < 5; ++i) h.tap(300 + 10 * i, 300);
+  h.drag({{300, 300}, {500, 300}, {300, 310}}, 0.3);
+  h.key(6);
+  h.seconds(1.0);
+  const eng::Record& r = h.rec();
+  std::string out = h.runningScene() + "\n";
+  for (const auto& s : r.sounds) out += s.op + " " + s.file + " " + std::to_string(s.id) + "\n";
+  for (const auto& c : r.hostCalls) {
+    out += c.method + " " + std::to_string(c.found) + " @" + std::to_string(c.frame);
+    for (const auto& a : c.args) out += " " + a;
+    out += "\n";
+  }
+  for (const auto& s : r.settings) out += s.key + "=" + s.value + "\n";
+  for (const auto& l : r.logs) out += l + "\n";
+  return out;
+}
+
+TEST(HeadlessTest, SameInputsGiveTheSameRecord) {
+  eng::Headless::Options options;
+  options.seed = 7;
+  options.hostScale = 0.9f;
+  const std::string first = script(options);
+  EXPECT_EQ(script(options), first);
+  EXPECT_NE(first.find("Busy\n"), std::string::npos);
+  EXPECT_NE(first.find("taps=5\n"), std::string::npos);
+  EXPECT_NE(first.find("scale=0.90"), std::string::npos);
+  EXPECT_NE(first.find("SET_GAME_SCREEN_NAME 1 @"), std::string::npos);
+  options.seed = 8;
+  EXPECT_NE(script(options), first);  // the seed is what varies the run
+}
+
+TEST(HeadlessTest, HostModeNoneFindsNothingAndRecordsTheLookups) {
+  eng::Headless::Options options;
+  options.host = eng::Headless::HostMode::None;
+  eng::Headless h(options, [] { return std::make_unique<BusyApp>(); });
+  h.launch();
+  h.seconds(0.2);
+  h.tap(300, 300);
+  const eng::Record& r = h.rec();
+  EXPECT_EQ(r.countHost("getScaleLevel"), 2u);
+  EXPECT_EQ(r.countHost("SET_GAME_SCREEN_NAME"), 1u);
+  for (const auto& c : r.hostCalls) EXPECT_FALSE(c.found);
+  EXPECT_FALSE(r.hasLog("scale=1.00 r=0"));
+  EXPECT_EQ(r.countEffect("a.mp3") + r.countEffect("b.mp3") + r.countEffect("c.mp3"), 1u);
+}
+
+TEST(HeadlessTest, HostEntriesRunOnAnotherThreadAndSettingsPersistAcrossLaunches) {
+  eng::Headless h({}, [] { return std::make_unique<BusyApp>(); });
+  std::atomic<bool> onOtherThread{false};
+  const auto frameThread = std::this_thread::get_id();
+  eng::registerHostEntry("AppRated", [&] {
+    onOtherThread = std::this_thread::get_id() != frameThread;
+    eng::Settings::instance().setBoolForKey("Rate_Once", true);
+    eng::Settings::instance().flush();
+  });
+  h.launch();
+  EXPECT_TRUE(h.hostEntry("AppRated"));
+  EXPECT_FALSE(h.hostEntry("NoSuchEntry"));
+  EXPECT_TRUE(onOtherThread);
+  EXPECT_EQ(h.rec().entries, std::vector<std::string>{"AppRated"});
+  ASSERT_EQ(h.rec().settings.size(), 1u);
+  EXPECT_EQ(h.rec().settings[0].value, "true");
+
+  h.setHostHandler("getScaleLevel", [] { return 0.5f; });
+  h.launch();  // a restart keeps the store's file
+  EXPECT_TRUE(eng::Settings::instance().getBoolForKey("Rate_Once"));
+  h.seconds(0.1);
+  const auto& logs = h.rec().logs;
+  EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                          [](const std::string& l) { return l.rfind("scale=0.50", 0) == 0; }));
+}
+
+}  // namespace
