@@ -92,12 +92,7 @@ void Director::teardown() {
   if (held_) doomed.push_back(std::move(held_));
   for (auto& n : doomed) cleanupTree(n.get());
   doomed.clear();
-  while (!pool_.empty() || !retired_.empty()) {
-    auto pool = std::move(pool_);
-    auto retired = std::move(retired_);
-    pool.clear();
-    retired.clear();
-  }
+  drainPools();
   scheduler_.clear();
   actions_.clear();
   dispatcher_.clear();

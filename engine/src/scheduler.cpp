@@ -11,6 +11,7 @@ namespace {
 constexpr double kDueMargin = 1e-6;
 // A timer whose interval is shorter than a frame catches up at most this often in one frame.
 constexpr int kMaxRunsPerFrame = 8;
+constexpr double kFrame = 1.0 / 60.0;
 }  // namespace
 
 void Scheduler::schedule(const TimerKey& key, Node* target, Node::TimerFn fn, double interval,
@@ -78,7 +79,9 @@ void Scheduler::update(double now, std::uint64_t frame) {
       // Keep the phase: the next run is due one interval after this one was due.
       t->due += t->interval;
       if (now >= t->due - kDueMargin) {
-        if (count->second < kMaxRunsPerFrame) {
+        // Shorter than a frame: it runs again in this frame. Otherwise it fell behind while its
+        // node was not running, and the missed runs are skipped rather than bunched up.
+        if (t->interval < kFrame - kDueMargin && count->second < kMaxRunsPerFrame) {
           auto at = std::upper_bound(pending.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                      pending.end(), t, earlier);
           pending.insert(at, t);

@@ -85,16 +85,27 @@ TEST_F(CoreTest, CancelTakesEffectAtOnceAlsoFromInsideTheTimer) {
 
 TEST_F(CoreTest, TimersRunOnlyForRunningNodesAndDieWithThem) {
   auto* loose = autorelease(new Ticker());
-  dir()->takeFromPool(loose).release();  // kept outside any scene for the test
-  std::unique_ptr<Ticker> owner(loose);
-  loose->schedule(&Ticker::barStep, 0.0f);
+  std::unique_ptr<Node> outside = dir()->takeFromPool(loose);  // kept out of any scene
+  loose->schedule(&Ticker::barStep, 0.1f);
   Ticker* removed = addTicker(layer);
   removed->schedule(&Ticker::barStep, 0.0f);
   frames(2);
   removed->removeFromParent();
   EXPECT_FALSE(removed->isScheduled(&Ticker::barStep));
-  frames(3);
+  frames(58);
   EXPECT_TRUE(loose->bar.empty());
-  owner.reset();
+  // Once it runs, the missed runs are skipped, not bunched into one frame; the phase holds.
+  layer->addChild(outside.release());
+  frames(6);
+  EXPECT_EQ(loose->bar, (std::vector<std::uint64_t>{61, 66}));
+  loose->removeFromParent();
+  frames(1);
   EXPECT_EQ(dir()->getScheduler()->size(), 0u);
+}
+
+TEST_F(CoreTest, TimersShorterThanAFrameRunAsOftenAsTheirIntervalSays) {
+  Ticker* t = addTicker(layer);
+  t->schedule(&Ticker::barStep, 0.01f);
+  frames(60);
+  EXPECT_EQ(t->bar.size(), 100u);
 }
