@@ -21,6 +21,15 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Observer calls may come from host threads.
+template <class T>
+void appendLocked(std::mutex& m, std::vector<T>& to, T value) {
+  std::lock_guard lock(m);
+  to.push_back(std::move(value));
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Record
 std::size_t Record::countHost(const std::string& method) const {
@@ -255,46 +264,39 @@ void Headless::setHostHandler(const std::string& method, std::function<float()> 
 
 // --- Observer ---
 void Headless::onSound(const SoundEvent& e) {
-  std::lock_guard lock(recMutex_);
-  rec_.sounds.push_back(e);
+  appendLocked(recMutex_, rec_.sounds, e);
 }
 
 void Headless::onSetting(const std::string& key, const std::string& value) {
-  std::lock_guard lock(recMutex_);
-  rec_.settings.push_back({key, value});
+  appendLocked(recMutex_, rec_.settings, Record::SettingWrite{key, value});
 }
 
 void Headless::onLog(const std::string& text) {
-  std::lock_guard lock(recMutex_);
-  rec_.logs.push_back(text);
+  appendLocked(recMutex_, rec_.logs, text);
 }
 
 void Headless::onLink(const std::string& url) {
-  std::lock_guard lock(recMutex_);
-  rec_.links.push_back(url);
+  appendLocked(recMutex_, rec_.links, url);
 }
 
 void Headless::onHostCall(const std::string& method, const std::string& sig,
                           const std::vector<std::string>& args, bool found) {
-  const std::uint64_t frame = Director::getInstance()->getFrameCount();
-  std::lock_guard lock(recMutex_);
-  rec_.hostCalls.push_back({method, sig, args, found, frame});
+  appendLocked(
+      recMutex_, rec_.hostCalls,
+      Record::HostCall{method, sig, args, found, Director::getInstance()->getFrameCount()});
 }
 
 void Headless::onHostEntry(const std::string& name) {
-  std::lock_guard lock(recMutex_);
-  rec_.entries.push_back(name);
+  appendLocked(recMutex_, rec_.entries, name);
 }
 
 void Headless::onSceneRunning(const std::string& name) {
-  std::lock_guard lock(recMutex_);
-  rec_.scenes.push_back(name);
+  appendLocked(recMutex_, rec_.scenes, name);
 }
 
 void Headless::onBurst(const std::string& file, float x, float y) {
-  const std::uint64_t frame = Director::getInstance()->getFrameCount();
-  std::lock_guard lock(recMutex_);
-  rec_.bursts.push_back({file, x, y, frame});
+  appendLocked(recMutex_, rec_.bursts,
+               Record::Burst{file, x, y, Director::getInstance()->getFrameCount()});
 }
 
 // ---------------------------------------------------------------------------------------------

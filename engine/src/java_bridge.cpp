@@ -1,8 +1,6 @@
 // The process-wide Java bridge and the stand-in host.
 #include "eng/java_bridge.h"
 
-#include <cstdio>
-
 #include "eng/services.h"
 
 namespace eng {
@@ -13,42 +11,10 @@ std::unique_ptr<JavaBridge>& bridgeSlot() {
   return bridge;
 }
 
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 std::vector<std::string> argsAsJson(const std::vector<JavaArg>& args) {
   std::vector<std::string> out;
   for (const JavaArg& a : args)
-    out.push_back(a.kind == JavaArg::Kind::Int ? std::to_string(a.i) : jsonString(a.s));
+    out.push_back(a.kind == JavaArg::Kind::Int ? std::to_string(a.i) : jsonQuote(a.s));
   return out;
 }
 

@@ -88,36 +88,30 @@ namespace {
 constexpr const char* kHeader = "tidora-settings 1";
 constexpr const char* kEnd = "end";
 
-std::string escapeKey(const std::string& key) {
+// Backslash escapes: `named` lists pairs of (byte, letter); other control bytes and DEL are
+// written with `hexFormat`.
+std::string backslashEscape(const std::string& s, std::string_view named, const char* hexFormat) {
   std::string out;
-  for (unsigned char c : key) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case ' ':
-        out += "\\s";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char hex[5];
-          std::snprintf(hex, sizeof hex, "\\x%02x", c);
-          out += hex;
-        } else {
-          out += static_cast<char>(c);
-        }
+  for (unsigned char c : s) {
+    char letter = 0;
+    for (std::size_t i = 0; i + 1 < named.size() && !letter; i += 2)
+      if (named[i] == static_cast<char>(c)) letter = named[i + 1];
+    if (letter) {
+      out += '\\';
+      out += letter;
+    } else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, hexFormat, c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out;
+}
+
+std::string escapeKey(const std::string& key) {
+  return backslashEscape(key, "\\\\ s\nn\rr\tt", "\\x%02x");
 }
 
 int hexDigit(char c) {
@@ -428,6 +422,10 @@ void Settings::clearForTests() {
   std::lock_guard lock(mutex_);
   values_.clear();
   path_.clear();
+}
+
+std::string jsonQuote(const std::string& s) {
+  return "\"" + backslashEscape(s, "\"\"\\\\\nn\rr\tt", "\\u%04x") + "\"";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,6 +27,20 @@ Size pictureSize(const std::string& name) {
   return PictureCatalogue::instance().sizeOf(name);
 }
 
+// Widgets claim and swallow the touches they take.
+EventListener* listenSwallowing(Node* node, std::function<bool(Touch*)> began,
+                                std::function<void(Touch*)> moved,
+                                std::function<void(Touch*)> ended,
+                                std::function<void(Touch*)> cancelled) {
+  auto l = EventListenerTouchOneByOne::create();
+  l->setSwallowTouches(true);
+  l->onTouchBegan = [f = std::move(began)](Touch* t, Event*) { return f(t); };
+  l->onTouchMoved = [f = std::move(moved)](Touch* t, Event*) { f(t); };
+  l->onTouchEnded = [f = std::move(ended)](Touch* t, Event*) { f(t); };
+  l->onTouchCancelled = [f = std::move(cancelled)](Touch* t, Event*) { f(t); };
+  return dispatcher().addEventListenerWithSceneGraphPriority(std::move(l), node);
+}
+
 void dropListener(EventListener*& l) {
   if (l) dispatcher().removeEventListener(l);
   l = nullptr;
@@ -105,37 +119,36 @@ MenuItemImage* Menu::itemForTouch(Touch* t) {
 void Menu::onEnter() {
   Node::onEnter();
   if (listener_) return;
-  auto l = EventListenerTouchOneByOne::create();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [this](Touch* t, Event*) {
-    if (!enabled_ || !isRunning() || !visibleChain(this)) return false;
-    MenuItemImage* item = itemForTouch(t);
-    if (!item) return false;
-    if (selectedItem_ && selectedItem_ != item) selectedItem_->unselected();
-    selectedItem_ = item;
-    item->selected();
-    return true;
-  };
-  l->onTouchMoved = [this](Touch* t, Event*) {
-    if (!enabled_) return;
-    MenuItemImage* item = itemForTouch(t);
-    if (item == selectedItem_) return;
-    if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = item;
-    if (item) item->selected();
-  };
-  l->onTouchEnded = [this](Touch* t, Event*) {
-    MenuItemImage* chosen = selectedItem_;
-    if (!chosen) return;
-    chosen->unselected();
-    selectedItem_ = nullptr;
-    if (enabled_ && visibleChain(this) && itemForTouch(t) == chosen) chosen->activate();
-  };
-  l->onTouchCancelled = [this](Touch*, Event*) {
-    if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = nullptr;
-  };
-  listener_ = dispatcher().addEventListenerWithSceneGraphPriority(std::move(l), this);
+  listener_ = listenSwallowing(
+      this,
+      [this](Touch* t) {
+        if (!enabled_ || !isRunning() || !visibleChain(this)) return false;
+        MenuItemImage* item = itemForTouch(t);
+        if (!item) return false;
+        if (selectedItem_ && selectedItem_ != item) selectedItem_->unselected();
+        selectedItem_ = item;
+        item->selected();
+        return true;
+      },
+      [this](Touch* t) {
+        if (!enabled_) return;
+        MenuItemImage* item = itemForTouch(t);
+        if (item == selectedItem_) return;
+        if (selectedItem_) selectedItem_->unselected();
+        selectedItem_ = item;
+        if (item) item->selected();
+      },
+      [this](Touch* t) {
+        MenuItemImage* chosen = selectedItem_;
+        if (!chosen) return;
+        chosen->unselected();
+        selectedItem_ = nullptr;
+        if (enabled_ && visibleChain(this) && itemForTouch(t) == chosen) chosen->activate();
+      },
+      [this](Touch*) {
+        if (selectedItem_) selectedItem_->unselected();
+        selectedItem_ = nullptr;
+      });
 }
 
 void Menu::onExit() {
@@ -190,37 +203,36 @@ void Button::cancelPress() {
 void Button::onEnter() {
   Node::onEnter();
   if (listener_) return;
-  auto l = EventListenerTouchOneByOne::create();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [this](Touch* t, Event*) {
-    if (!enabled_ || !isRunning() || !visibleChain(this) || !hitTest(t->getLocation()))
-      return false;
-    tracking_ = true;
-    pressed_ = true;
-    if (ScrollView* sv = enclosingScrollView()) sv->childTouchBegan(this, t);
-    if (callback_) callback_(this, TouchEventType::BEGAN);
-    return true;
-  };
-  l->onTouchMoved = [this](Touch* t, Event*) {
-    // The view may take the touch over here and cancel the press.
-    if (ScrollView* sv = enclosingScrollView()) sv->childTouchMoved(this, t);
-    if (!tracking_) return;
-    pressed_ = hitTest(t->getLocation());
-    if (callback_) callback_(this, TouchEventType::MOVED);
-  };
-  l->onTouchEnded = [this](Touch* t, Event*) {
-    if (ScrollView* sv = enclosingScrollView()) sv->childTouchEnded(this, t);
-    if (!tracking_) return;
-    tracking_ = false;
-    pressed_ = false;
-    const bool inside = enabled_ && hitTest(t->getLocation());
-    if (callback_) callback_(this, inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
-  };
-  l->onTouchCancelled = [this](Touch* t, Event*) {
-    if (ScrollView* sv = enclosingScrollView()) sv->childTouchEnded(this, t);
-    cancelPress();
-  };
-  listener_ = dispatcher().addEventListenerWithSceneGraphPriority(std::move(l), this);
+  listener_ = listenSwallowing(
+      this,
+      [this](Touch* t) {
+        if (!enabled_ || !isRunning() || !visibleChain(this) || !hitTest(t->getLocation()))
+          return false;
+        tracking_ = true;
+        pressed_ = true;
+        if (ScrollView* sv = enclosingScrollView()) sv->childTouchBegan(this, t);
+        if (callback_) callback_(this, TouchEventType::BEGAN);
+        return true;
+      },
+      [this](Touch* t) {
+        // The view may take the touch over here and cancel the press.
+        if (ScrollView* sv = enclosingScrollView()) sv->childTouchMoved(this, t);
+        if (!tracking_) return;
+        pressed_ = hitTest(t->getLocation());
+        if (callback_) callback_(this, TouchEventType::MOVED);
+      },
+      [this](Touch* t) {
+        if (ScrollView* sv = enclosingScrollView()) sv->childTouchEnded(this, t);
+        if (!tracking_) return;
+        tracking_ = false;
+        pressed_ = false;
+        const bool inside = enabled_ && hitTest(t->getLocation());
+        if (callback_) callback_(this, inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+      },
+      [this](Touch* t) {
+        if (ScrollView* sv = enclosingScrollView()) sv->childTouchEnded(this, t);
+        cancelPress();
+      });
 }
 
 void Button::onExit() {
@@ -409,18 +421,16 @@ void ScrollView::childTouchEnded(Button*, Touch*) {
 void ScrollView::onEnter() {
   Node::onEnter();
   if (listener_) return;
-  auto l = EventListenerTouchOneByOne::create();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [this](Touch* t, Event*) {
-    if (!isRunning() || !visibleChain(this) || !viewRectWorld().containsPoint(t->getLocation()))
-      return false;
-    dragBegan(t->getLocation());
-    return true;
-  };
-  l->onTouchMoved = [this](Touch* t, Event*) { dragMoved(t->getLocation()); };
-  l->onTouchEnded = [this](Touch*, Event*) { dragEnded(); };
-  l->onTouchCancelled = [this](Touch*, Event*) { dragEnded(); };
-  listener_ = dispatcher().addEventListenerWithSceneGraphPriority(std::move(l), this);
+  listener_ = listenSwallowing(
+      this,
+      [this](Touch* t) {
+        if (!isRunning() || !visibleChain(this) || !viewRectWorld().containsPoint(t->getLocation()))
+          return false;
+        dragBegan(t->getLocation());
+        return true;
+      },
+      [this](Touch* t) { dragMoved(t->getLocation()); }, [this](Touch*) { dragEnded(); },
+      [this](Touch*) { dragEnded(); });
 }
 
 void ScrollView::onExit() {

@@ -49,6 +49,9 @@ void log(const char* text);
 // printf-style; the game passes constant format strings only.
 void logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// A JSON string literal of the text (quotes included), as observers' records use.
+std::string jsonQuote(const std::string& s);
+
 // ---------------------------------------------------------------------------------------------
 // Settings store: typed int and bool values in one file. Thread-safe. A flush writes a
 // temporary file, syncs it and renames it over the old one. A missing or corrupt file reads as
