@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -162,17 +164,27 @@ TEST_F(SettingsTest, KillDuringFlushLeavesOldOrNewFileNeverTorn) {
       store().setIntegerForKey(("key " + std::to_string(k)).c_str(), generation * 1000 + k);
   };
   store().open(path);
+  // Kill moments are spread over a few flushes, however slow this build is.
+  const auto t0 = std::chrono::steady_clock::now();
   fill(0);
   ASSERT_TRUE(store().flush());
+  const auto oneFlush =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+          .count();
+  const unsigned spread = static_cast<unsigned>(std::max<long long>(2000, 4 * oneFlush));
 
   std::minstd_rand rng(12345);
   int lastGeneration = 0;
   int changes = 0;
   for (int round = 0; round < kRounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       eng::removeObserver(&listener);
+      close(ready[0]);
+      if (write(ready[1], "r", 1) != 1) _exit(1);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       for (int g = (round + 1) * 10000; std::chrono::steady_clock::now() < deadline; ++g) {
         fill(g);
@@ -180,7 +192,11 @@ TEST_F(SettingsTest, KillDuringFlushLeavesOldOrNewFileNeverTorn) {
       }
       _exit(0);
     }
-    usleep(static_cast<useconds_t>(rng() % 4000));
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(rng() % spread));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
