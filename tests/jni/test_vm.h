@@ -1,0 +1,64 @@
+// A Java VM for the host-bridge tests: started once per process, with the test host's classes
+// behind a class loader of their own (as on a device) and the game library loaded through them,
+// so its load hook installs the JNI bridge.
+#pragma once
+
+#include <jni.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "eng/services.h"
+
+namespace testvm {
+
+struct Host {
+  JavaVM* vm = nullptr;
+  jclass activity = nullptr;  // org.tidora.game.AppActivity (global reference)
+  jclass sdk = nullptr;       // com.zupria.ads.ZupriaRewardedAdmob (global reference)
+};
+
+// Starts the VM on first use; later calls return the same host.
+Host& host();
+// The calling thread's environment (the test's main thread created the VM).
+JNIEnv* env();
+
+// Calls a static method of the test host that takes no arguments and returns nothing; a Java
+// exception fails the test.
+void callHost(jclass cls, const char* method);
+// The calls the test host recorded since the last take, in order.
+std::vector<std::string> takeCalls();
+void setHostScale(float value, bool throwing);
+// Everything the VM printed so far (-Xcheck:jni warnings among it).
+std::string vmOutput();
+
+// A fresh settings file in a folder of its own, opened in the store.
+std::string openFreshSettings();
+// Reloads the store from its file and returns what it holds: what a new process would read.
+std::map<std::string, std::string> reloadFromDisk(const std::string& path);
+
+// Collects the engine's log lines.
+class LogCapture : public eng::Observer {
+ public:
+  LogCapture() { eng::addObserver(this); }
+  ~LogCapture() override { eng::removeObserver(this); }
+  void onLog(const std::string& text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(text);
+  }
+  bool contains(const std::string& part) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& l : lines_) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace testvm
