@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "scenes/home/BedRoom_View.h"
+#include "scenes/home/Kitchen_View.h"
 
 // One line per level whose first scene exists; the entering overlay waits at 99 for the rest.
 namespace {
@@ -13,6 +14,7 @@ struct LevelEntry {
 
 constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
+    {9, &Kitchen_View::createScene},
 };
 }  // namespace
 

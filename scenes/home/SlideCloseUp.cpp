@@ -23,7 +23,6 @@ bool SlideCloseUp::Open(float delay, float duration) {
 }
 
 void SlideCloseUp::Close(Vec2 to, float delay, float duration) {
-  open_ = false;
   Slide(to, delay, duration);
 }
 

@@ -28,11 +28,11 @@ class SlideCloseUp {
   // (a plain move). Refused (false, nothing moves) while the flag is already set, so a second
   // tap on the area never restarts its slide.
   bool Open(float delay, float duration);
-  // Clears the open flag and, `delay` s from now, moves the layer to a raw point in
-  // `duration` s (0: a jump). A slide still pending or running is dropped, so the layer always
-  // ends where it was last sent.
+  // `delay` s from now, moves the layer to a raw point in `duration` s (0: a jump). A slide
+  // still pending or running is dropped, so the layer always ends where it was last sent.
+  // The open flag is left as it is: the scene clears it when the area's task is over, which
+  // may be before, at or after the layer leaves.
   void Close(eng::Vec2 to, float delay, float duration);
-  // The area's task is over while the layer still shows (it leaves later).
   void Clear_Open() { open_ = false; }
   bool Is_Open() const { return open_; }
   bool Is_Moving() const;
