@@ -1,0 +1,366 @@
+#include "scenes/home/Laudry_View.h"
+
+using eng::Vec2;
+
+Setting_Playarea* Setting_Laudry_View = nullptr;
+
+namespace {
+
+const std::vector<Vec2> kCupboardCloth = {
+    {648, 390}, {645, 547}, {302, 582}, {315, 424}, {488, 445}};
+const std::vector<Vec2> kTubCloth = {{937, 252}, {891, 229}, {856, 232}, {811, 235}, {769, 223}};
+const std::vector<Vec2> kDrumCloth = {{466, 366}, {453, 356}, {480, 350}, {471, 352}, {461, 356}};
+const std::vector<Vec2> kLineCloth = {{852, 578}, {724, 524}, {504, 515}, {310, 493}, {162, 547}};
+const std::vector<Vec2> kPeg = {{864, 646}, {720, 622}, {503, 596}, {315, 605}, {160, 634}};
+
+constexpr const char* kCloth = "Tidora_laundry_kabat_cloth_%d.png";
+constexpr const char* kCleanCloth = "Tidora_laundry_Clean_Cloth_%d.png";
+constexpr const char* kDoorOpen = "Tidora_laundry_WashingMachine_Door.png";
+constexpr const char* kDoorClosed = "Tidora_laundry_WashingMachine_Door_Close.png";
+constexpr Vec2 kDoorOpenAt{381, 343};
+constexpr Vec2 kDoorClosedAt{470, 350};
+constexpr float kSmallCloth = 0.6f;
+
+}  // namespace
+
+Laudry_View::Laudry_View()
+    : PlayScene(Look{.background = "Tidora_laundry_bg.jpg",
+                     .panel_global = &Setting_Laudry_View,
+                     .finger = false,
+                     .hint_before_builders = true},
+                "Laudry_View") {}
+
+void Laudry_View::Init_Values() {
+  Stage = 1;
+  Drag_Mode = 100;
+  Tub_Count = 0;
+  Drum_Count = 0;
+  Line_Count = 0;
+}
+
+void Laudry_View::Build() {
+  Create_Washing(0);
+  Create_ClothDrying(0);
+  Create_World(0);
+  Set_Rows();
+}
+
+void Laudry_View::Create_Washing(float) {
+  Washing.Build(*this, Vec2(0, 800), 0);
+  Washing.Add("Tidora_laundry_Washing_Bg.jpg", {512, 384}, 0, 1);
+  Washing.Add("Tidora_laundry_WashingMachine.png", {500, 348}, 0, 1);
+  Door_Back = Washing.Add("Tidora_laundry_WashingMachine_Door_Back.png", {470, 353}, 0, 1);
+  for (std::size_t i = 0; i < kDrumCloth.size(); ++i) {
+    eng::Sprite* cloth = Washing.Add(Picture(kCloth, static_cast<int>(i) + 1), kDrumCloth[i], 0, 1);
+    cloth->setScale(kSmallCloth * Sx(), kSmallCloth * Sy());
+    cloth->setVisible(false);
+    Drum_Cloth.push_back(cloth);
+  }
+  Door = Washing.Add(kDoorOpen, kDoorOpenAt, 0, 1);
+  Button = Washing.Add("Tidora_laundry_WashingMachine_ButtonOff.png", {397, 508}, 0, 1);
+  Text_Panel = Washing.Add("Tidora_laundry_WashingMachine_Text_Off.png", {517, 506}, 0, 1);
+  Washing.Add("Tidora_laundry_WashingMachine_Stand.png", {736, 310}, 0, 1);
+  Powder = Washing.Add("Tidora_laundry_WashingMachine_Powder.png", {732, 430}, 0, 1);
+  Liquid = Washing.Add("Tidora_laundry_WashingMachine_Liquide.png", {736, 331}, 0, 1);
+}
+
+void Laudry_View::Create_ClothDrying(float) {
+  Drying.Build(*this, Vec2(0, 800), 0);
+  Drying.Add("Tidora_laundry_cloth_Drying_Bg.jpg", {512, 384}, 0, 1);
+  for (std::size_t i = 0; i < kLineCloth.size(); ++i) {
+    eng::Sprite* cloth =
+        Drying.Add(Picture(kCleanCloth, static_cast<int>(i) + 1), kLineCloth[i], 0, 1);
+    eng::Sprite* peg = Drying.Add("Tidora_laundry_DryingCloth_Chipti.png", kPeg[i], 0, 1);
+    cloth->setOpacity(0);
+    peg->setOpacity(0);
+    Line_Cloth.push_back(cloth);
+    Peg.push_back(peg);
+  }
+}
+
+void Laudry_View::Create_World(float) {
+  // Added after both close-ups, so the tub and its clothes are drawn over every view; the tub
+  // clothes lie between the tub's back and front.
+  Cupboard = Add_Sprite(this, "Tidora_laundry_kbaet_Close.png", {485, 454}, 0, 1);
+  Tub_Back = Add_Sprite(this, "Tidora_laundry_Cloth_Tub_Back.png", {851, 198}, 0, 1);
+  for (int k = 1; k <= Cloth_Count; ++k) {
+    eng::Sprite* cloth = Add_Sprite(this, Picture(kCloth, k), kCupboardCloth[k - 1], 0, 1);
+    cloth->setVisible(false);
+    Cupboard_Cloth.push_back(cloth);
+    eng::Sprite* in_tub = Add_Sprite(this, Picture(kCloth, k), kTubCloth[k - 1], 0, 1);
+    in_tub->setScale(kSmallCloth * Sx(), kSmallCloth * Sy());
+    in_tub->setVisible(false);
+    Tub_Cloth.push_back(in_tub);
+  }
+  Tub_Front = Add_Sprite(this, "Tidora_laundry_Cloth_Tub_Front.png", {851, 198}, 0, 1);
+  Curtain.Build(*this);
+  Hint_At(Cupboard);
+}
+
+void Laudry_View::Set_Rows() {
+  To_Tub.Set(*this, {.stage = 2, .drag_mode = 2, .counter = &Tub_Count}, Cupboard_Cloth,
+             Goal_Copies(Tub_Cloth));
+  To_Tub.on_done = [this] { Chain_A(); };
+
+  To_Drum.Set(*this, {.stage = 3, .drag_mode = 3, .counter = &Drum_Count}, Tub_Cloth,
+              Goal_Copies(Drum_Cloth));
+  To_Drum.on_done = [this] { Chain_B_F(4); };
+
+  Back_To_Tub.Set(*this, {.stage = 9, .drag_mode = 9, .raise_on_pick = true, .counter = &Tub_Count},
+                  Drum_Cloth, Goal_Copies(Tub_Cloth));
+  // The clothes come back clean.
+  Back_To_Tub.on_place = [this](int k) { Tub_Cloth[k]->setTexture(Picture(kCleanCloth, k + 1)); };
+  Back_To_Tub.on_done = [this] { Chain_B_F(10); };
+
+  // Each cloth is hung by its peg: the peg takes the drop, the burst shows on the cloth.
+  To_Line.Set(*this, {.stage = 11, .drag_mode = 11, .counter = &Line_Count}, Tub_Cloth,
+              Ghost_Slots(Line_Cloth, Peg, true));
+  To_Line.on_done = [this] { Level_End(); };
+
+  Pour_Powder.Set(*this, {.drag_mode = 5, .point = {565, 541}}, {Powder});
+  Pour_Powder.on_drop = [this](int) {
+    Pour(Powder, {.to = {632, 620},
+                  .frames = "Tidora_laundry_powder_%d.png",
+                  .picture = "Tidora_laundry_WashingMachine_Powder.png",
+                  .picture_after = 2.0f,
+                  .burst_at = {568, 546},
+                  .next_stage = 6,
+                  .next_hint = Liquid});
+  };
+  Pour_Liquid.Set(*this, {.drag_mode = 6, .point = {397, 541}}, {Liquid});
+  Pour_Liquid.on_drop = [this](int) {
+    Pour(Liquid, {.to = {429, 589},
+                  .frames = "Tidora_laundry_Liquide_%d.png",
+                  .picture = "Tidora_laundry_WashingMachine_Liquide.png",
+                  .picture_after = 1.6f,
+                  .burst_at = {398, 542},
+                  .next_stage = 7,
+                  .next_hint = Button});
+  };
+}
+
+bool Laudry_View::Tapped(const eng::Sprite* s, int tag, Vec2 p) {
+  return s->getTag() == tag && s->getBoundingBox().containsPoint(p);
+}
+
+void Laudry_View::Burst_At(const eng::Node* n) {
+  Burst_Point = n->getPosition();
+  partice();
+}
+
+void Laudry_View::Burst_At(Vec2 design_point) {
+  Burst_Point = Design(design_point);
+  partice();
+}
+
+void Laudry_View::Touch_Began(Vec2 p, eng::Touch*) {
+  switch (Stage) {
+    case 1:
+      if (Tapped(Cupboard, 1, p)) Open_Cupboard();
+      break;
+    case 2:
+      To_Tub.Pick(p);
+      break;
+    case 3:
+      To_Drum.Pick(p);
+      break;
+    case 4:
+      if (Tapped(Door, 1, p)) Close_Door(2);
+      break;
+    case 5:
+      Pour_Powder.Pick(p);
+      break;
+    case 6:
+      Pour_Liquid.Pick(p);
+      break;
+    case 7:
+      if (Tapped(Button, 1, p)) Start_Machine();
+      break;
+    case 8:
+      if (Tapped(Door, 2, p)) Open_Door();
+      break;
+    case 9:
+      Back_To_Tub.Pick(p);
+      break;
+    case 10:
+      if (Tapped(Door, 3, p)) Close_Door(4);
+      break;
+    case 11:
+      To_Line.Pick(p);
+      break;
+    default:
+      break;
+  }
+}
+
+void Laudry_View::Touch_Moved(Vec2 p, eng::Touch*) {
+  switch (Drag_Mode) {
+    case 2:
+      To_Tub.Follow(p);
+      break;
+    case 3:
+      To_Drum.Follow(p);
+      break;
+    case 5:
+      Pour_Powder.Follow(p);
+      break;
+    case 6:
+      Pour_Liquid.Follow(p);
+      break;
+    case 9:
+      Back_To_Tub.Follow(p);
+      break;
+    case 11:
+      To_Line.Follow(p);
+      break;
+    default:
+      break;
+  }
+}
+
+void Laudry_View::Open_Cupboard() {
+  Play_Sound("Tap.mp3");
+  Cupboard->setTag(2);
+  Cupboard->setTexture("Tidora_laundry_kbaet_OPEN.png");
+  for (eng::Sprite* cloth : Cupboard_Cloth) cloth->setVisible(true);
+  Burst_At(Cupboard);
+  Stage = 2;
+  Hint_At(Cupboard_Cloth[0]);
+}
+
+// The door is closed twice: over the dirty clothes (then the powder is next) and over the
+// clean ones (then the drying line comes).
+void Laudry_View::Close_Door(int next_tag) {
+  Play_Sound("Tap.mp3");
+  Door->setTag(next_tag);
+  Door->setTexture(kDoorClosed);
+  Door->setPosition(Design(kDoorClosedAt));
+  if (next_tag == 2) {
+    Burst_At(Door);
+    Stage = 5;
+    Hint_At(Powder);
+    return;
+  }
+  Burst_At(Door_Back);
+  Drag_Mode = 100;
+  Hint_Hide();
+  Chain_G();
+}
+
+void Laudry_View::Open_Door() {
+  Play_Sound("Tap.mp3");
+  Door->setTag(3);
+  Door->setTexture(kDoorOpen);
+  Door->setPosition(Design(kDoorOpenAt));
+  Burst_At(Door_Back);
+  Stage = 9;
+  Hint_At(Drum_Cloth[0]);
+  for (int k = 0; k < Cloth_Count; ++k) {
+    Tub_Cloth[k]->setVisible(false);
+    Tub_Cloth[k]->setPosition(Design(kTubCloth[k]));
+    Drum_Cloth[k]->setTag(1);
+  }
+  Tub_Count = 0;
+}
+
+void Laudry_View::Start_Machine() {
+  Play_Sound("Tap.mp3");
+  Button->setTag(2);
+  Hint_Hide();
+  Button->setTexture("Tidora_laundry_WashingMachine_ButtonOn.png");
+  Text_Panel->setTexture("Tidora_laundry_WashingMachine_Text_On.png");
+  Chain_E();
+}
+
+void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
+  std::vector<std::string> frames;
+  for (int i = 1; i <= 16; ++i) frames.push_back(Picture(step.frames, i));
+  const Pour_Step s = step;
+  Run_Chain({
+      {0.5f, [this, item, s] { item->runAction(eng::MoveTo(0.5f, Design(s.to))); }},
+      {0.5f,
+       [item, frames] { item->runAction(eng::Animate(eng::Animation::create(frames, 0.1f))); }},
+      // A frame run ends on its last picture; the box shows itself again.
+      {s.picture_after, [item, s] { item->setTexture(s.picture); }},
+      {0.5f, [this, s] { Burst_At(s.burst_at); }},
+      {0.5f,
+       [this, item] {
+         const Vec2 at = item->getPosition();
+         Tool_Exit(item, 1.0f, at.x + 1500.0f, at.y);
+       }},
+      {1.0f,
+       [this, s] {
+         Stage = s.next_stage;
+         Hint_At(s.next_hint);
+       }},
+  });
+}
+
+void Laudry_View::Chain_A() {
+  Run_Chain({
+      {0.5f,
+       [this] {
+         Curtain.Run(CurtainWipe::Below);
+         // While the curtain covers the room the cupboard goes far away.
+         Cupboard->runAction(
+             eng::Seq(eng::DelayTime(0.7f), eng::MoveTo(0.0f, Vec2(1500000.0f, 150000.0f))));
+       }},
+      {2.0f, [this] { Washing.Open(0.0f, 0.5f); }},
+      {1.0f,
+       [this] {
+         Stage = 3;
+         Hint_At(Tub_Cloth[0]);
+       }},
+  });
+}
+
+void Laudry_View::Chain_B_F(int next_stage) {
+  Run_Chain({
+      {0.5f, [this] { Hint_At(Door); }},
+      {0.5f, [this, next_stage] { Stage = next_stage; }},
+  });
+}
+
+void Laudry_View::Chain_E() {
+  Run_Chain({
+      {0.5f,
+       [this] {
+         for (eng::Sprite* cloth : Drum_Cloth) {
+           cloth->runAction(eng::RepeatForever(eng::RotateBy(0.1f, 45.0f)));
+         }
+       }},
+      {4.0f,
+       [this] {
+         for (int k = 0; k < Cloth_Count; ++k) {
+           Drum_Cloth[k]->stopAllActions();
+           Drum_Cloth[k]->runAction(eng::RotateTo(0.3f, 0.0f));
+           Drum_Cloth[k]->setTexture(Picture(kCleanCloth, k + 1));
+         }
+         Button->setTexture("Tidora_laundry_WashingMachine_ButtonOff.png");
+         Text_Panel->setTexture("Tidora_laundry_WashingMachine_Text_Off.png");
+         Burst_At(Door_Back);
+       }},
+      {0.5f,
+       [this] {
+         Stage = 8;
+         Hint_At(Door_Back);
+       }},
+  });
+}
+
+void Laudry_View::Chain_G() {
+  Run_Chain({
+      {0.5f,
+       [this] {
+         Curtain.Run(CurtainWipe::Below);
+         Washing.Close(Vec2(0, 1500), 0.0f, 0.0f);
+       }},
+      {2.0f, [this] { Drying.Open(0.0f, 0.5f); }},
+      {1.0f,
+       [this] {
+         for (eng::Sprite* cloth : Tub_Cloth) cloth->setTag(1);
+         Stage = 11;
+         Hint_At(Tub_Cloth[0]);
+       }},
+  });
+}

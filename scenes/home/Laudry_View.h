@@ -1,0 +1,98 @@
+// Level 4, the laundry: eleven steps over three views of one scene. In the room the cupboard is
+// opened and its clothes carried into the tub; a curtain wipe brings the washing machine, where
+// the clothes go into the drum, the door is closed, powder and liquid are poured, the machine
+// washes, and the clean clothes come back to the tub; a second wipe brings the drying line,
+// where they are hung. The tub and its clothes stay on screen in every view.
+#pragma once
+
+#include <vector>
+
+#include "scenes/home/CurtainWipe.h"
+#include "scenes/home/DropTargets.h"
+#include "scenes/home/PlayScene.h"
+#include "scenes/home/SlideCloseUp.h"
+
+class Setting_Playarea;
+extern Setting_Playarea* Setting_Laudry_View;
+
+class Laudry_View : public PlayScene {
+ public:
+  static constexpr int Cloth_Count = 5;
+
+  static eng::Scene* createScene() { return Create_Scene_With<Laudry_View>(); }
+  static Laudry_View* create() { return Create_Layer<Laudry_View>(); }
+  Laudry_View();
+
+  void Create_Washing(float);
+  void Create_ClothDrying(float);
+  void Create_World(float);
+
+  // Done counters: clothes into the tub (the cupboard row, and again the drum row back, after a
+  // reset), into the drum, onto the line.
+  int Tub_Count = 0;
+  int Drum_Count = 0;
+  int Line_Count = 0;
+
+  // The room.
+  eng::Sprite* Cupboard = nullptr;
+  std::vector<eng::Sprite*> Cupboard_Cloth;
+  eng::Sprite* Tub_Back = nullptr;
+  eng::Sprite* Tub_Front = nullptr;
+  std::vector<eng::Sprite*> Tub_Cloth;
+  // The washing machine.
+  SlideCloseUp Washing;
+  eng::Sprite* Door_Back = nullptr;
+  std::vector<eng::Sprite*> Drum_Cloth;
+  eng::Sprite* Door = nullptr;
+  eng::Sprite* Button = nullptr;
+  eng::Sprite* Text_Panel = nullptr;
+  eng::Sprite* Powder = nullptr;
+  eng::Sprite* Liquid = nullptr;
+  // The drying line.
+  SlideCloseUp Drying;
+  std::vector<eng::Sprite*> Line_Cloth;
+  std::vector<eng::Sprite*> Peg;
+
+  CurtainWipe Curtain;
+  // The rows: cupboard to tub, tub to drum, drum back to tub, tub to line; powder and liquid.
+  DropRow To_Tub;
+  DropRow To_Drum;
+  DropRow Back_To_Tub;
+  DropRow To_Line;
+  HintDrop Pour_Powder;
+  HintDrop Pour_Liquid;
+
+ protected:
+  void Init_Values() override;
+  void Build() override;
+  void Touch_Began(eng::Vec2 p, eng::Touch* touch) override;
+  void Touch_Moved(eng::Vec2 p, eng::Touch* touch) override;
+
+ private:
+  // A tap on a sprite in the given state: the point in its box and its tag.
+  static bool Tapped(const eng::Sprite* s, int tag, eng::Vec2 p);
+  void Burst_At(const eng::Node* n);
+  void Burst_At(eng::Vec2 design_point);
+  void Set_Rows();
+
+  void Open_Cupboard();
+  void Close_Door(int next_tag);
+  void Open_Door();
+  void Start_Machine();
+  // Chain C and D: the box or bottle pours into the machine and leaves.
+  struct Pour_Step {
+    eng::Vec2 to;         // design point over the machine
+    const char* frames;   // "%d", 1 to 16
+    const char* picture;  // put back after the frames
+    float picture_after;  // from the frames' start
+    eng::Vec2 burst_at;   // design point
+    int next_stage;
+    eng::Sprite* next_hint;
+  };
+  void Pour(eng::Sprite* item, const Pour_Step& step);
+
+  void Chain_A();
+  void Chain_B_F(int next_stage);
+  void Chain_E();
+  void Chain_G();
+};

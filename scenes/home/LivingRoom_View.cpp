@@ -1,0 +1,64 @@
+#include "scenes/home/LivingRoom_View.h"
+
+#include "scenes/home/BedRoom_View.h"
+
+Setting_Playarea* Setting_LivingRoom_View = nullptr;
+
+namespace {
+
+// The slower motions: the hand stands at `start`, then moves to `first` and `second`, 1 s each.
+// Every one stops the hand's running motion first, so a take repeated while the tool is in use
+// never stacks a second endless motion on the hand.
+constexpr HintMotion Slow(float start, float first, float second) {
+  return {.start = {0, start}, .first = {0, first}, .second = {0, second}, .each = 1.0f};
+}
+
+FiveToolScene::Data Living_Room_Data() {
+  FiveToolScene::Data d;
+  d.litter = {.item_pattern = "Tidora_livingroom_Garbauge_%d.png",
+              .copy_pattern = "Tidora_bedroom_Garbauge_%d.png",
+              .items = {{508, 206}, {625, 356}, {36, 648}, {904, 181}, {675, 170}},
+              .copies = {{42, 254}, {69, 235}, {113, 226}, {136, 223}, {105, 253}},
+              .hide_hint_on_pick = false,
+              .hide_hint_on_drop = false};
+  // The litter stays live 1 s after the last drop; the bin then leaves at once, the panel comes
+  // from 4 s to 5 s and its first item's hint starts at 5 s.
+  d.flag_clear_after = 1.0f;
+  d.bin_leave_after = 1.0f;
+  d.panel_after = 4.0f;
+  d.panel_hint_after = 5.0f;
+
+  d.dust_pictures[0] = "Tidora_Gym_Tool_1_Dust_%d.png";
+  d.dust_pictures[1] = "Tidora_LivingRoom_Tool_2_Dust_%d.png";
+  d.dust_pictures[2] = "Tidora_LivingRoom_Tool_3_Dust_%d.png";
+  d.dust_pictures[3] = "Tidora_bedroom_Tool_4_Dust_%d.png";
+  d.dust_pictures[4] = "Tidora_bedroom_Tool_5_Dust_%d.png";
+  d.dust[0] = {{526, 500}, {229, 382}, {925, 474}};
+  d.dust[1] = {{441, 680}, {961, 677}, {442, 362}};
+  d.dust[2] = {{93, 540}, {360, 550}, {791, 166}};
+  d.dust[3] = {{714, 701}};
+  d.dust[4] = {{385, 148}};
+
+  d.panel = BedRoom_View::Panel_Data();
+  d.rubbing = BedRoom_View::Rubbing_Data();
+  for (int k = 3; k <= 5; ++k) d.one_touch[k - 3] = BedRoom_View::One_Touch_Data(k);
+  d.one_touch[1].work_sound = "Rubbing.mp3";
+  d.one_touch[2].work_sound = "Rubbing.mp3";
+
+  d.take_hint[3] = Slow(100, 50, 0);
+  d.take_hint[4] = Slow(100, 100, 150);
+  d.next_hint[0] = Slow(100, 100, 150);
+  for (int k = 1; k < FiveToolScene::Tool_Count; ++k) d.next_hint[k] = Slow(50, 50, 100);
+
+  d.hint_next_tool = false;
+  d.stop_sound_on_finish = true;
+  d.level_end_after = 1.0f;
+  return d;
+}
+
+}  // namespace
+
+LivingRoom_View::LivingRoom_View()
+    : FiveToolScene(
+          Look{.background = "Tidora_livingroom_Bg.jpg", .panel_global = &Setting_LivingRoom_View},
+          "LivingRoom_View", Living_Room_Data()) {}

@@ -1,0 +1,15 @@
+// Level 7, the living room: a five-tool room on the bedroom's panel and tools, with its own
+// litter, spots, slower hint motions and a later level end.
+#pragma once
+
+#include "scenes/home/FiveToolScene.h"
+
+class Setting_Playarea;
+extern Setting_Playarea* Setting_LivingRoom_View;
+
+class LivingRoom_View : public FiveToolScene {
+ public:
+  static eng::Scene* createScene() { return Create_Scene_With<LivingRoom_View>(); }
+  static LivingRoom_View* create() { return Create_Layer<LivingRoom_View>(); }
+  LivingRoom_View();
+};
