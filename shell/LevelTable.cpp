@@ -4,6 +4,8 @@
 
 #include "scenes/home/BedRoom_View.h"
 #include "scenes/home/Kitchen_View.h"
+#include "scenes/home/Laudry_View.h"
+#include "scenes/home/LivingRoom_View.h"
 
 // One line per level whose first scene exists; the entering overlay waits at 99 for the rest.
 namespace {
@@ -14,6 +16,8 @@ struct LevelEntry {
 
 constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
+    {4, &Laudry_View::createScene},
+    {7, &LivingRoom_View::createScene},
     {9, &Kitchen_View::createScene},
 };
 }  // namespace
