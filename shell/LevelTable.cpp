@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "scenes/home/BathRoom_View.h"
 #include "scenes/home/BedRoom_View.h"
 #include "scenes/home/Kitchen_View.h"
 #include "scenes/home/Laudry_View.h"
@@ -19,6 +20,7 @@ constexpr LevelEntry kLevels[] = {
     {4, &Laudry_View::createScene},
     {7, &LivingRoom_View::createScene},
     {9, &Kitchen_View::createScene},
+    {11, &BathRoom_View::createScene},
 };
 }  // namespace
 

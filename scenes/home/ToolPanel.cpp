@@ -8,8 +8,8 @@ void ToolPanel::Build(PlayScene& scene, Data data) {
   scene_ = &scene;
   data_ = std::move(data);
   layer_ = scene.Add_Sheet(&scene, data_.parked_at, data_.z);
-  eng::Sprite* picture = scene.Add_Sprite(layer_, data_.picture, data_.picture_at, 0, 1);
-  picture->setScale(1.0f);
+  picture_ = scene.Add_Sprite(layer_, data_.picture, data_.picture_at, 0, 1);
+  picture_->setScale(1.0f);
   for (std::size_t i = 0; i < data_.items.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
     items_.push_back(

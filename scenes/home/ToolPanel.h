@@ -32,11 +32,13 @@ class ToolPanel {
   void Slide_Out(float delay = 0.0f, float duration = 1.0f);
 
   eng::Sprite* Item(int k) const { return items_[k - 1]; }
+  eng::Sprite* Picture() const { return picture_; }
   eng::LayerColor* Layer() const { return layer_; }
 
  private:
   PlayScene* scene_ = nullptr;
   Data data_;
   eng::LayerColor* layer_ = nullptr;
+  eng::Sprite* picture_ = nullptr;
   std::vector<eng::Sprite*> items_;
 };

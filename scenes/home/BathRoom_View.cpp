@@ -1,0 +1,356 @@
+#include "scenes/home/BathRoom_View.h"
+
+#include "scenes/home/DropTargets.h"
+#include "scenes/home/ToolWork.h"
+
+using eng::Vec2;
+
+Setting_Playarea* Setting_BathRoom_View = nullptr;
+
+namespace {
+
+const Vec2 kToolPlaces[3] = {{96, 541}, {98, 366}, {113, 176}};
+const Vec2 kHeldToolAt{846, 578};  // where a taken tool flies in to
+
+const Rubbing kRub2{.step = 2};
+
+const char* const kSinkTool = "Tidora_bathroom_sink_panel_item_%d.png";
+
+}  // namespace
+
+BathRoom_View::BathRoom_View()
+    : PlayScene(Look{.background = "Tidora_bathroom_bg.jpg",
+                     .panel_global = &Setting_BathRoom_View,
+                     .finger_z = 0,
+                     .hint_rotation = -90.0f},
+                "BathRoom_View") {}
+
+void BathRoom_View::Init_Values() {
+  Stage = 1;
+  Drag_Mode = 0;
+}
+
+void BathRoom_View::Build() {
+  Create_World(0);
+  Create_Tool_Panel(0);
+}
+
+void BathRoom_View::Create_World(float) {
+  auto room = [this](const char* picture, Vec2 at) { return Add_Sprite(this, picture, at, 0); };
+  Puddle = room("Tidora_bathroom_water.png", {496, 216});
+  Puddle->setTag(1);
+  Sink_Picture = room("Tidora_bathroom_SinkDirt.png", {128, 457});
+  Toilet_Picture = room("Tidora_bathroom_ToiletDirt.png", {884, 305});
+  Tub_Picture = room("Tidora_bathroom_BathTub_Dirt.png", {512, 366});
+}
+
+void BathRoom_View::Create_Tool_Panel(float) {
+  // One tool, so its picture name has no number.
+  Tools.Build(*this, {.item_pattern = "Tidora_bathtub_WaterCleaner.png", .items = {{92, 388}}});
+  Water_Cleaner = Tools.Item(1);
+  Water_Cleaner->setScale(1.0f);
+  Water_Cleaner->setTag(1);
+  Tools.Slide_In(1.0f);
+  Run_Later(1.0f, [this] {
+    Water_Cleaner->runAction(eng::Seq(eng::DelayTime(1.5f), eng::MoveTo(0.5f, Design(300, 388))));
+    Bob_Later(2.0f, Water_Cleaner, -100, -100, -50);
+  });
+}
+
+// --- touches ---
+
+void BathRoom_View::Touch_Began(Vec2 p, eng::Touch*) {
+  if (Stage == 1) {
+    const bool on_cleaner = Water_Cleaner->getTag() == 1 && Tools.Hit(1, p);
+    // Once the floor is clean the cleaner stays on the panel.
+    if (Puddle->getTag() == 1 &&
+        (on_cleaner || Tools.Picture()->getBoundingBox().containsPoint(p))) {
+      Take_Water_Cleaner(p);
+    }
+    return;
+  }
+  auto open = [this, p](const eng::Sprite* picture, void (BathRoom_View::*create)(float)) {
+    if (!picture->getBoundingBox().containsPoint(p)) return;
+    Play_Sound("Tap.mp3");
+    Stage = 100;
+    (this->*create)(0);
+  };
+  switch (Stage) {
+    case 2:
+      open(Sink_Picture, &BathRoom_View::Sink_Create);
+      break;
+    case 5:
+      open(Toilet_Picture, &BathRoom_View::Toilet_Create);
+      break;
+    case 6:
+    case 7:
+    case 8:
+      Take_Fixture_Tool(Toilet, Stage - 5, p);
+      break;
+    case 9:
+      open(Tub_Picture, &BathRoom_View::BathTub_Create);
+      break;
+    case 11:
+    case 12:
+    case 13:
+      Take_Fixture_Tool(Tub, Stage - 10, p);
+      break;
+    default:
+      break;
+  }
+}
+
+void BathRoom_View::Touch_Moved(Vec2 p, eng::Touch*) {
+  Finger_Sprite->setPosition(p);
+  switch (Drag_Mode) {
+    case 1:
+      Water_Cleaner->setPosition(p + Vec2(-20, -140));
+      // The finger sprite, five times its size, is the mop head under the cleaner.
+      Finger_Sprite->setPosition(p + Vec2(-20, -270));
+      Finger_Sprite->setScale(5.0f);
+      kRub2.Rub(*this, Finger_Sprite, {Puddle}, [this](int) { Floor_Done(); });
+      break;
+    case 2:
+    case 3:
+    case 4:
+      if (Sink.Built()) Sink_Move(Sink.Sheet.To_Local(p));
+      break;
+    case 6:
+    case 7:
+    case 8:
+      if (Toilet.Built()) Toilet_Move(Toilet.Sheet.To_Local(p));
+      break;
+    case 11:
+    case 12:
+    case 13:
+      if (Tub.Built()) Tub_Move(Tub.Sheet.To_Local(p));
+      break;
+    default:
+      break;
+  }
+}
+
+// --- floor ---
+
+void BathRoom_View::Take_Water_Cleaner(Vec2 p) {
+  Play_Sound("Tap.mp3");
+  Water_Cleaner->setTag(2);
+  Drag_Mode = 1;
+  Water_Cleaner->setPosition(p);
+  Hint_Hide();
+  Bob_Later(0.5f, Puddle, -100, -100, -50);
+}
+
+void BathRoom_View::Floor_Done() {
+  Spot_Clean(Puddle);
+  Water_Cleaner->runAction(eng::MoveTo(0.5f, Design(92, 388)));
+  Run_Chain({{1.0f,
+              [this] {
+                Tools.Slide_Out(1.0f, 1.0f);
+                Hint_Off();
+              }},
+             {3.0f, [this] {
+                Stage = 2;
+                Bob(Sink_Picture, 100, 100, 50);
+              }}});
+}
+
+// --- what the close-ups share ---
+
+bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
+  if (c.Built()) return false;
+  c.Sheet.Build(*this, {0, -500}, 100);
+  c.Sheet.Open(0.0f, 1.0f);
+  auto unscaled = [&c](const std::string& picture, Vec2 at) {
+    eng::Sprite* s = c.Sheet.Add(picture, at);
+    s->setScale(1.0f);
+    return s;
+  };
+  c.Backdrop = c.Sheet.Add("Tidora_Black_BG.jpg", {512, 384});
+  c.Backdrop->setOpacity(100);
+  c.Backdrop->setPosition(Window_Size.width / 2 + d.backdrop_shift, Window_Size.height / 2);
+  c.Picture = unscaled(d.picture, d.picture_at);
+  for (std::size_t i = 0; i < d.spots.size(); ++i) {
+    c.Spots.push_back(unscaled(Picture(d.spot_pattern, static_cast<int>(i) + 1), d.spots[i]));
+    c.Spots.back()->setTag(1);
+  }
+  c.Side_Panel = unscaled("Tidora_bathroom_sink_panel.png", {92, 388});
+  for (int k = 1; k <= 3; ++k) {
+    const std::string picture = Picture(d.tool_pattern, k);
+    if (!d.buttons) {
+      c.Tools.push_back(c.Sheet.Add(picture, kToolPlaces[k - 1]));
+      continue;
+    }
+    eng::MenuItemImage* item = eng::MenuItemImage::create(
+        picture, picture, [this](eng::Node* sender) { Btn_Sink_Tool_Clicked(sender); });
+    item->setTag(k);
+    item->setScale(Mean_Scale());
+    eng::Menu* menu = eng::Menu::create(item);
+    menu->setPosition(Design(kToolPlaces[k - 1]));
+    c.Sheet.Layer()->addChild(menu, 100);
+    c.Tools.push_back(menu);
+    Sink_Buttons.push_back(item);
+  }
+  c.Held = unscaled(d.held, d.held_at);
+  c.Drop = unscaled(d.drop, d.drop_at);
+  c.Drop->setScale(0.0f);
+  Hint_Off();
+  return true;
+}
+
+void BathRoom_View::Take_Held_Tool(CloseUp& c, const std::string& picture) {
+  Play_Sound("Tap.mp3");
+  // A take while the previous tool still leaves must not fly off with it.
+  c.Held->stopAllActions();
+  c.Held->setTexture(picture);
+  Tool_Exit(c.Held, 0.5f, kHeldToolAt.x, kHeldToolAt.y);
+}
+
+void BathRoom_View::Fly_Out(eng::Sprite* held) {
+  held->runAction(
+      eng::EaseElasticOut(eng::MoveTo(0.5f, Vec2(1200.0f * Sx(), held->getPositionY()))));
+}
+
+void BathRoom_View::Spray_Exit(eng::Sprite* held) {
+  held->runAction(eng::Seq(eng::RotateTo(0.5f, 0.0f),
+                           eng::MoveTo(0.5f, Vec2(10000.0f * Sx(), held->getPositionY()))));
+}
+
+void BathRoom_View::Drop_Cycle(eng::Sprite* drop) {
+  drop->runAction(eng::Repeat(
+      eng::Seq(eng::DelayTime(0.3f), eng::ScaleTo(0.3f, 1.0f), eng::MoveBy(0.3f, Vec2(0, -80)),
+               eng::FadeOut(0.3f), eng::MoveBy(0.0f, Vec2(0, 80)), eng::ScaleTo(0.0f, 0.0f),
+               eng::FadeIn(0.0f)),
+      3));
+}
+
+void BathRoom_View::Leave(CloseUp& c) {
+  c.Sheet.Close({0, -1500}, 0.0f, 1.0f);
+}
+
+void BathRoom_View::Spot_Clean(const eng::Sprite* spot) {
+  Burst_Point = spot->getPosition();
+  partice();
+  Hint_Hide();
+  Drag_Mode = 100;
+}
+
+void BathRoom_View::Spray_Start(CloseUp& c, Vec2 to, float turn, std::function<void()> after) {
+  c.Step_Done[1] = true;
+  Drag_Mode = 100;
+  Hint_Hide();
+  // The fly-in may still run when the target is met at once; the tool stays where it sprays.
+  c.Held->stopAllActions();
+  c.Held->runAction(eng::Par(eng::MoveTo(0.5f, to), eng::RotateBy(0.5f, turn)));
+  Drop_Cycle(c.Drop);
+  Run_Later(3.0f, [this, &c, after = std::move(after)] {
+    Spray_Exit(c.Held);
+    Burst_Point = c.Spots[1]->getPosition();
+    partice();
+    Hint_Hide();
+    Drag_Mode = 100;
+    after();
+  });
+}
+
+void BathRoom_View::Rubbed_Out(CloseUp& c, std::function<void()> after) {
+  Run_Chain({{0.5f, [this, &c] { Fly_Out(c.Held); }}, {1.0f, std::move(after)}});
+}
+
+void BathRoom_View::Hint_Off() {
+  Hint_Hide();
+  Hint_Hand->setRotation(90.0f);
+}
+
+void BathRoom_View::Bob(const eng::Node* target, float s, float a, float b) {
+  Hint_At(target, HintMotion{.start = {s, 0}, .first = {a, 0}, .second = {b, 0}});
+}
+
+void BathRoom_View::Bob_Later(float delay, const eng::Node* target, float s, float a, float b) {
+  Hint_Later(delay, target, HintMotion{.start = {s, 0}, .first = {a, 0}, .second = {b, 0}});
+}
+
+// --- sink ---
+
+void BathRoom_View::Sink_Create(float) {
+  if (!Build_CloseUp(Sink, {.picture = "Tidora_bathroom_sink.png",
+                            .picture_at = {516, 486},
+                            .spot_pattern = "Tidora_bathroom_sink_dast_%d.png",
+                            .spots = {{518, 497}, {513, 491}, {515, 498}},
+                            .tool_pattern = kSinkTool,
+                            .buttons = true,
+                            .held = "Tidora_bathroom_sink.png",
+                            .held_at = {150000, 486},
+                            .drop = "Tidora_bathroom_sink_bottel_drop.png",
+                            .drop_at = {589, 511}})) {
+    return;
+  }
+  for (eng::MenuItemImage* button : Sink_Buttons) button->setEnabled(false);
+  Run_Later(3.0f, [this] { Enable_Sink_Button(1); });
+}
+
+void BathRoom_View::Enable_Sink_Button(int k) {
+  Sink_Buttons[k - 1]->setEnabled(true);
+  if (k == 2) {
+    Bob(Sink.Tools[k - 1], 50, 100, 50);
+  } else {
+    Bob(Sink.Tools[k - 1], 100, 100, 50);
+  }
+}
+
+void BathRoom_View::Btn_Sink_Tool_Clicked(eng::Node* sender) {
+  const int k = sender != nullptr ? sender->getTag() : 0;
+  if (k < 1 || k > 3 || Sink.Step_Done[k - 1]) return;
+  Take_Held_Tool(Sink, Picture(kSinkTool, k));
+  Drag_Mode = k + 1;
+  Sink_Buttons[k - 1]->setVisible(false);
+  for (eng::MenuItemImage* button : Sink_Buttons) button->setEnabled(false);
+  Hint_Off();
+  Bob_Later(1.0f, Sink.Spots[k - 1], 300, 300, 200);
+}
+
+void BathRoom_View::Sink_Move(Vec2 local) {
+  Sink.Held->setPosition(local);
+  eng::Sprite* spot2 = Sink.Spots[1];
+  switch (Drag_Mode) {
+    case 2:
+      kRub2.Rub(*this, Sink.Held, {Sink.Spots[0]}, [this](int) {
+        Sink.Step_Done[0] = true;
+        Spot_Clean(Sink.Spots[0]);
+        Stage = 3;
+        Rubbed_Out(Sink, [this] { Enable_Sink_Button(2); });
+      });
+      break;
+    case 3:
+      if (!Sink.Step_Done[1] && Drop_Meets(Sink.Held, spot2)) {
+        Spray_Start(Sink, spot2->getPosition(), 60.0f, [this] {
+          Stage = 4;
+          Run_Later(1.0f, [this] { Enable_Sink_Button(3); });
+        });
+      }
+      break;
+    case 4: {
+      eng::Sprite* spot3 = Sink.Spots[2];
+      const int before = spot3->getOpacity();
+      kRub2.Rub(*this, Sink.Held, {spot3}, [this, spot2, spot3](int) {
+        Sink.Step_Done[2] = true;
+        spot2->setOpacity(0);
+        spot2->setTag(100);
+        Spot_Clean(spot3);
+        Stage = 5;
+        Sink_Picture->setTexture("Tidora_bathroom_SinkClean.png");
+        Rubbed_Out(Sink, [this] {
+          Leave(Sink);
+          Bob(Toilet_Picture, 100, 100, 50);
+        });
+      });
+      // The sprayed spot fades with the one under the cloth, step by step.
+      if (spot3->getTag() == 1 && spot3->getOpacity() < before) {
+        spot2->setOpacity(spot2->getOpacity() - kRub2.step);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -1,0 +1,166 @@
+// The bathroom's toilet and tub close-ups and the level end after the tub.
+#include "scenes/home/BathRoom_View.h"
+#include "scenes/home/DropTargets.h"
+#include "scenes/home/ToolWork.h"
+
+using eng::Vec2;
+
+namespace {
+
+const Rubbing kRub4{.step = 4};  // two steps of 2 in one move
+
+const char* const kBrush = "Tidora_bathroom_Toilet_panel_1.png";
+
+}  // namespace
+
+void BathRoom_View::Toilet_Create(float) {
+  if (!Build_CloseUp(Toilet, {.picture = "Tidora_bathroom_Toilet.png",
+                              .picture_at = {516, 486},
+                              .spot_pattern = "Tidora_bathroom_Toilet_dast_%d.png",
+                              .spots = {{512, 370}, {510, 384}},
+                              .tool_pattern = "Tidora_bathroom_Toilet_panel_%d.png",
+                              .held = "Tidora_bathroom_sink_panel.png",
+                              .held_at = {920000, 388},
+                              .drop = "Tidora_bathroom_sink_bottel_drop.png",
+                              .drop_at = {516, 441}})) {
+    return;
+  }
+  Run_Later(3.0f, [this] {
+    Stage = 6;
+    Bob(Toilet.Tools[0], 100, 100, 50);
+  });
+}
+
+void BathRoom_View::BathTub_Create(float) {
+  if (!Build_CloseUp(Tub, {.picture = "Tidora_bathtubSheet.png",
+                           .picture_at = {616, 486},
+                           .spot_pattern = "Tidora_bathtub_dast_%d.png",
+                           .spots = {{612, 370}, {615, 451}},
+                           .tool_pattern = "Tidora_bathroom_BathTub_panel_item_%d.png",
+                           .held = "Tidora_bathroom_BathTub_panel_item_1.png",
+                           .held_at = {920000, 388},
+                           .drop = "Tidora_bathtub_Water_Drop.png",
+                           .drop_at = {600, 484},
+                           .backdrop_shift = 100.0f})) {
+    return;
+  }
+  Run_Later(3.0f, [this] {
+    Stage = 11;
+    Bob(Tub.Tools[0], 100, 100, 50);
+  });
+}
+
+void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, Vec2 p) {
+  auto* tool = static_cast<eng::Sprite*>(c.Tools[k - 1]);
+  // A tool that has done its work is not taken again, though its place still answers.
+  if (c.Step_Done[k - 1] || !SlideCloseUp::Hit(tool, c.Sheet.To_Local(p))) return;
+  Take_Held_Tool(c, tool->getPictureName());
+  Drag_Mode = Stage;
+  tool->setVisible(false);
+  const eng::Sprite* spot = c.Spots[k == 1 ? 0 : 1];
+  Hint_Off();
+  Hint_Hand->setPosition(spot->getPosition() + Vec2(50, 0));
+  Bob_Later(1.0f, spot, 100, 100, 50);
+}
+
+void BathRoom_View::Toilet_Move(Vec2 local) {
+  eng::Sprite* held = Toilet.Held;
+  if (Drag_Mode == 6) {
+    held->setTexture(kBrush);
+    // Held by its handle from here on, for the toilet's later tools too.
+    held->setAnchorPoint(Vec2(0.8f, 0.2f));
+  }
+  held->setPosition(local);
+  eng::Sprite* spot1 = Toilet.Spots[0];
+  eng::Sprite* spot2 = Toilet.Spots[1];
+  switch (Drag_Mode) {
+    case 6:
+      if (Toilet.Step_Done[0] || !Drop_Meets(held, spot1)) return;
+      Toilet.Step_Done[0] = true;
+      spot1->setTag(100);
+      Drag_Mode = 100;
+      Hint_Hide();
+      held->stopAllActions();
+      held->setPosition(Design(510, 371));
+      held->runAction(eng::Seq(
+          eng::DelayTime(1.0f),
+          eng::Repeat(eng::Seq(eng::RotateTo(0.5f, -10.0f), eng::RotateTo(0.5f, 10.0f)), 3)));
+      spot1->runAction(eng::Seq(eng::DelayTime(1.0f), eng::ScaleTo(3.0f, 0.0f)));
+      Run_Later(5.0f, [this, held, spot1] {
+        Stage = 7;
+        Burst_Point = spot1->getPosition();
+        partice();
+        held->runAction(eng::EaseBackInOut(eng::MoveTo(1.0f, Vec2(2000, held->getPositionY()))));
+        Bob_Later(1.0f, Toilet.Tools[1], 50, 100, 50);
+      });
+      break;
+    case 7:
+      if (Toilet.Step_Done[1] || !Drop_Meets(held, spot2)) return;
+      Spray_Start(Toilet, Design(400, 399), 60.0f, [this] {
+        Run_Later(1.0f, [this] {
+          Stage = 8;
+          Bob(Toilet.Tools[2], 100, 100, 50);
+        });
+      });
+      break;
+    case 8:
+      kRub4.Rub(*this, held, {spot2}, [this, spot2](int) {
+        Toilet.Step_Done[2] = true;
+        Spot_Clean(spot2);
+        Toilet_Picture->setTexture("Tidora_bathroom_ToiletClean.png");
+        Rubbed_Out(Toilet, [this] {
+          Leave(Toilet);
+          Stage = 9;
+          Bob(Tub_Picture, 100, 100, 50);
+        });
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void BathRoom_View::Tub_Move(Vec2 local) {
+  eng::Sprite* held = Tub.Held;
+  held->setPosition(local);
+  eng::Sprite* spot1 = Tub.Spots[0];
+  eng::Sprite* spot2 = Tub.Spots[1];
+  switch (Drag_Mode) {
+    case 11:
+      kRub4.Rub(*this, held, {spot1}, [this, spot1](int) {
+        Tub.Step_Done[0] = true;
+        Spot_Clean(spot1);
+        Rubbed_Out(Tub, [this] {
+          Stage = 12;
+          Bob(Tub.Tools[1], 100, 100, 50);
+        });
+      });
+      break;
+    case 12:
+      // The shower is aimed at the hand beside the spot, shown or not.
+      if (Tub.Step_Done[1] || !Drop_Meets(held, Hint_Hand)) return;
+      Spray_Start(Tub, Design(650, 413), 0.0f, [this] {
+        Run_Later(1.0f, [this] {
+          Stage = 13;
+          Bob(Tub.Tools[2], 100, 100, 50);
+        });
+      });
+      break;
+    case 13:
+      if (spot2->getTag() == 1 && Drop_Meets(held, spot2)) Work_Sound_Start(kRub4.work_sound);
+      kRub4.Rub(*this, held, {spot2}, [this, spot2](int) {
+        Tub.Step_Done[2] = true;
+        Spot_Clean(spot2);
+        Tub_Picture->setTexture("Tidora_bathtub_Clean.png");
+        Rubbed_Out(Tub, [this] {
+          Leave(Tub);
+          Drag_Mode = 100;
+          Stage = 14;
+          Run_Later(1.0f, [this] { Level_End(); });
+        });
+      });
+      break;
+    default:
+      break;
+  }
+}
