@@ -33,6 +33,9 @@ bool PlayScene::init() {
   Init_Values();
 
   eng::Director* director = eng::Director::getInstance();
+  // Design points scale by the window size, so it is read before the first one is placed.
+  Window_Size = director->getWinSize();
+  Visible_Size = director->getVisibleSize();
   if (look_.panel_global != nullptr) {
     setting_panel_open_mode = look_.panel_open_mode;
     Setting_Playarea* panel = Setting_Playarea::create();
@@ -42,9 +45,6 @@ bool PlayScene::init() {
       addChild(panel, 10000);
     }
   }
-  Window_Size = director->getWinSize();
-  Visible_Size = director->getVisibleSize();
-
   if (look_.background != nullptr) {
     Background = Add_Sprite(this, look_.background, {512, 384}, 0);
   }
