@@ -297,11 +297,6 @@ void Kitchen_View::Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)()) {
   (this->*wiped)();
 }
 
-void Kitchen_View::Towel_Leaves() {
-  const Vec2 at = Finger_Sprite->getPosition();
-  Tool_Exit(Finger_Sprite, 1.0f, at.x + 1500.0f, at.y);
-}
-
 void Kitchen_View::Sink_Plate_Moved(Vec2 p) {
   // Into the basin first (a plate still to wash); a washed plate goes to its rack slot.
   if (Basin.Follow(p) >= 0) return;
@@ -325,24 +320,30 @@ void Kitchen_View::Litter_Done() {
   });
 }
 
+std::vector<PlayScene::Step> Kitchen_View::Wiped(eng::Sprite* dust) {
+  return {{0.5f, [this, dust] { Burst_On(dust); }}, {0.5f, [this] {
+                                                       const Vec2 at = Finger_Sprite->getPosition();
+                                                       Tool_Exit(Finger_Sprite, 1.0f,
+                                                                 at.x + 1500.0f, at.y);
+                                                     }}};
+}
+
+void Kitchen_View::Burst_On(const eng::Node* target) {
+  Burst_Point = target->getPosition();
+  partice();
+}
+
 void Kitchen_View::Fridge_Wiped() {
-  Run_Chain({
-      {0.5f,
-       [this] {
-         Burst_Point = Fridge_Dust->getPosition();
-         partice();
-       }},
-      {0.5f, [this] { Towel_Leaves(); }},
-      {1.0f,
-       [this] {
-         for (eng::Sprite* item : Fresh) item->runAction(eng::ScaleTo(0.5f, Mean_Scale()));
-       }},
-      {1.0f,
-       [this] {
-         Stage = kFreshRow;
-         Hint_At(Fresh[0]);
-       }},
-  });
+  std::vector<Step> chain = Wiped(Fridge_Dust);
+  chain.push_back({1.0f, [this] {
+                     for (eng::Sprite* item : Fresh)
+                       item->runAction(eng::ScaleTo(0.5f, Mean_Scale()));
+                   }});
+  chain.push_back({1.0f, [this] {
+                     Stage = kFreshRow;
+                     Hint_At(Fresh[0]);
+                   }});
+  Run_Chain(std::move(chain));
 }
 
 void Kitchen_View::Fridge_Done() {
@@ -379,32 +380,23 @@ void Kitchen_View::Plates_On_Tray() {
 }
 
 void Kitchen_View::Table_Wiped() {
-  Run_Chain({
-      {0.5f,
-       [this] {
-         Burst_Point = Table_Dust->getPosition();
-         partice();
-       }},
-      {0.5f, [this] { Towel_Leaves(); }},
-      {2.0f,
-       [this] {
-         Table_Pot->runAction(eng::FadeIn(1.0f));
-         Table_Basket->runAction(eng::FadeIn(1.0f));
-         for (eng::Sprite* plate : Room_Plates) plate->setPosition(15000, 15000);
-         Room_Pot->setVisible(true);
-         Room_Basket->setVisible(true);
-       }},
-      {2.0f,
-       [this] {
-         Table.Clear_Open();
-         Table.Close(kParkedAbove, 0.0f, 1.0f);
-       }},
-      {1.5f,
-       [this] {
-         Stage = kTapSink;
-         Hint_At(Sink_Box);
-       }},
-  });
+  std::vector<Step> chain = Wiped(Table_Dust);
+  chain.push_back({2.0f, [this] {
+                     Table_Pot->runAction(eng::FadeIn(1.0f));
+                     Table_Basket->runAction(eng::FadeIn(1.0f));
+                     for (eng::Sprite* plate : Room_Plates) plate->setPosition(15000, 15000);
+                     Room_Pot->setVisible(true);
+                     Room_Basket->setVisible(true);
+                   }});
+  chain.push_back({2.0f, [this] {
+                     Table.Clear_Open();
+                     Table.Close(kParkedAbove, 0.0f, 1.0f);
+                   }});
+  chain.push_back({1.5f, [this] {
+                     Stage = kTapSink;
+                     Hint_At(Sink_Box);
+                   }});
+  Run_Chain(std::move(chain));
 }
 
 void Kitchen_View::Wash(int k) {
@@ -445,8 +437,7 @@ void Kitchen_View::Rack(int k) {
        }},
       {0.5f,
        [this, k] {
-         Burst_Point = Rack_Slots[k]->getPosition();
-         partice();
+         Burst_On(Rack_Slots[k]);
          ++Racked;
        }},
       {0.5f,

@@ -85,11 +85,13 @@ class Kitchen_View : public PlayScene {
   void Pick_Spoiled(eng::Vec2 p);
   void Take_Towel(eng::Vec2 p, eng::Sprite* dust, int mode);
   void Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)());
-  void Towel_Leaves();
+  void Burst_On(const eng::Node* target);
 
   void Sink_Plate_Moved(eng::Vec2 p);
 
-  // The timed chains that end each step.
+  // The timed chains that end each step. A wipe's chain starts with the burst on the dust and
+  // the towel leaving.
+  std::vector<Step> Wiped(eng::Sprite* dust);
   void Litter_Done();
   void Fridge_Wiped();
   void Fridge_Done();
