@@ -1,7 +1,6 @@
 #include "scenes/home/BathRoom_View.h"
 
 #include "scenes/home/DropTargets.h"
-#include "scenes/home/ToolWork.h"
 
 using eng::Vec2;
 
@@ -253,8 +252,22 @@ void BathRoom_View::Spray_Start(CloseUp& c, Vec2 to, float turn, std::function<v
   });
 }
 
+void BathRoom_View::Rub_With(CloseUp& c, int k, eng::Sprite* spot, const Rubbing& rub,
+                             std::function<void()> done) {
+  rub.Rub(*this, c.Held, {spot}, [this, &c, k, spot, done = std::move(done)](int) {
+    c.Step_Done[k - 1] = true;
+    Spot_Clean(spot);
+    done();
+  });
+}
+
 void BathRoom_View::Rubbed_Out(CloseUp& c, std::function<void()> after) {
   Run_Chain({{0.5f, [this, &c] { Fly_Out(c.Held); }}, {1.0f, std::move(after)}});
+}
+
+void BathRoom_View::Offer_Tool(CloseUp& c, int stage, int k) {
+  Stage = stage;
+  Bob(c.Tools[k - 1], 100, 100, 50);
 }
 
 void BathRoom_View::Hint_Off() {
@@ -314,9 +327,7 @@ void BathRoom_View::Sink_Move(Vec2 local) {
   eng::Sprite* spot2 = Sink.Spots[1];
   switch (Drag_Mode) {
     case 2:
-      kRub2.Rub(*this, Sink.Held, {Sink.Spots[0]}, [this](int) {
-        Sink.Step_Done[0] = true;
-        Spot_Clean(Sink.Spots[0]);
+      Rub_With(Sink, 1, Sink.Spots[0], kRub2, [this] {
         Stage = 3;
         Rubbed_Out(Sink, [this] { Enable_Sink_Button(2); });
       });
@@ -332,11 +343,9 @@ void BathRoom_View::Sink_Move(Vec2 local) {
     case 4: {
       eng::Sprite* spot3 = Sink.Spots[2];
       const int before = spot3->getOpacity();
-      kRub2.Rub(*this, Sink.Held, {spot3}, [this, spot2, spot3](int) {
-        Sink.Step_Done[2] = true;
+      Rub_With(Sink, 3, spot3, kRub2, [this, spot2] {
         spot2->setOpacity(0);
         spot2->setTag(100);
-        Spot_Clean(spot3);
         Stage = 5;
         Sink_Picture->setTexture("Tidora_bathroom_SinkClean.png");
         Rubbed_Out(Sink, [this] {

@@ -16,6 +16,7 @@
 #include "scenes/home/PlayScene.h"
 #include "scenes/home/SlideCloseUp.h"
 #include "scenes/home/ToolPanel.h"
+#include "scenes/home/ToolWork.h"
 
 class Setting_Playarea;
 extern Setting_Playarea* Setting_BathRoom_View;
@@ -115,6 +116,11 @@ class BathRoom_View : public PlayScene {
   // The spray bottle (or the shower) met its target: it tilts in at `to`, the drop falls, and
   // 3 s later it leaves with the burst on spot 2, then `after` runs.
   void Spray_Start(CloseUp& c, eng::Vec2 to, float turn, std::function<void()> after);
+  // Tool k of the close-up rubs `spot`; once it is clean, the burst on it and `done`.
+  void Rub_With(CloseUp& c, int k, eng::Sprite* spot, const Rubbing& rub,
+                std::function<void()> done);
   // After a rubbing tool's last spot: it flies out 0.5 s later, and `after` runs 1 s after that.
   void Rubbed_Out(CloseUp& c, std::function<void()> after);
+  // Tool k of the close-up may be taken from now on (stage `stage`); the hand points at it.
+  void Offer_Tool(CloseUp& c, int stage, int k);
 };

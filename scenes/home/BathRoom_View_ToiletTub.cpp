@@ -1,7 +1,6 @@
 // The bathroom's toilet and tub close-ups and the level end after the tub.
 #include "scenes/home/BathRoom_View.h"
 #include "scenes/home/DropTargets.h"
-#include "scenes/home/ToolWork.h"
 
 using eng::Vec2;
 
@@ -25,10 +24,7 @@ void BathRoom_View::Toilet_Create(float) {
                               .drop_at = {516, 441}})) {
     return;
   }
-  Run_Later(3.0f, [this] {
-    Stage = 6;
-    Bob(Toilet.Tools[0], 100, 100, 50);
-  });
+  Run_Later(3.0f, [this] { Offer_Tool(Toilet, 6, 1); });
 }
 
 void BathRoom_View::BathTub_Create(float) {
@@ -44,10 +40,7 @@ void BathRoom_View::BathTub_Create(float) {
                            .backdrop_shift = 100.0f})) {
     return;
   }
-  Run_Later(3.0f, [this] {
-    Stage = 11;
-    Bob(Tub.Tools[0], 100, 100, 50);
-  });
+  Run_Later(3.0f, [this] { Offer_Tool(Tub, 11, 1); });
 }
 
 void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, Vec2 p) {
@@ -96,17 +89,11 @@ void BathRoom_View::Toilet_Move(Vec2 local) {
       break;
     case 7:
       if (Toilet.Step_Done[1] || !Drop_Meets(held, spot2)) return;
-      Spray_Start(Toilet, Design(400, 399), 60.0f, [this] {
-        Run_Later(1.0f, [this] {
-          Stage = 8;
-          Bob(Toilet.Tools[2], 100, 100, 50);
-        });
-      });
+      Spray_Start(Toilet, Design(400, 399), 60.0f,
+                  [this] { Run_Later(1.0f, [this] { Offer_Tool(Toilet, 8, 3); }); });
       break;
     case 8:
-      kRub4.Rub(*this, held, {spot2}, [this, spot2](int) {
-        Toilet.Step_Done[2] = true;
-        Spot_Clean(spot2);
+      Rub_With(Toilet, 3, spot2, kRub4, [this] {
         Toilet_Picture->setTexture("Tidora_bathroom_ToiletClean.png");
         Rubbed_Out(Toilet, [this] {
           Leave(Toilet);
@@ -127,30 +114,18 @@ void BathRoom_View::Tub_Move(Vec2 local) {
   eng::Sprite* spot2 = Tub.Spots[1];
   switch (Drag_Mode) {
     case 11:
-      kRub4.Rub(*this, held, {spot1}, [this, spot1](int) {
-        Tub.Step_Done[0] = true;
-        Spot_Clean(spot1);
-        Rubbed_Out(Tub, [this] {
-          Stage = 12;
-          Bob(Tub.Tools[1], 100, 100, 50);
-        });
-      });
+      Rub_With(Tub, 1, spot1, kRub4,
+               [this] { Rubbed_Out(Tub, [this] { Offer_Tool(Tub, 12, 2); }); });
       break;
     case 12:
       // The shower is aimed at the hand beside the spot, shown or not.
       if (Tub.Step_Done[1] || !Drop_Meets(held, Hint_Hand)) return;
-      Spray_Start(Tub, Design(650, 413), 0.0f, [this] {
-        Run_Later(1.0f, [this] {
-          Stage = 13;
-          Bob(Tub.Tools[2], 100, 100, 50);
-        });
-      });
+      Spray_Start(Tub, Design(650, 413), 0.0f,
+                  [this] { Run_Later(1.0f, [this] { Offer_Tool(Tub, 13, 3); }); });
       break;
     case 13:
       if (spot2->getTag() == 1 && Drop_Meets(held, spot2)) Work_Sound_Start(kRub4.work_sound);
-      kRub4.Rub(*this, held, {spot2}, [this, spot2](int) {
-        Tub.Step_Done[2] = true;
-        Spot_Clean(spot2);
+      Rub_With(Tub, 3, spot2, kRub4, [this] {
         Tub_Picture->setTexture("Tidora_bathtub_Clean.png");
         Rubbed_Out(Tub, [this] {
           Leave(Tub);
