@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eng/services.h"
+#include "engine_glue.h"
 
 namespace eng {
 namespace {
@@ -368,7 +369,9 @@ class JniBridge final : public JavaBridge {
 std::unique_ptr<JavaBridge> makeJniBridge(JavaVM* vm, JNIEnv* loadEnv,
                                           const char* anchorClassPath) {
   g_vm.store(vm);
-  return std::make_unique<JniBridge>(vm, loadEnv, anchorClassPath);
+  auto bridge = std::make_unique<JniBridge>(vm, loadEnv, anchorClassPath);
+  jniglue::install();
+  return bridge;
 }
 
 JavaVM* jniJavaVM() {

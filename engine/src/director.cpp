@@ -1,6 +1,7 @@
 #include "eng/director.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "eng/services.h"
 #include "internal.h"
@@ -15,6 +16,8 @@ std::unique_ptr<Director>& directorSlot() {
 }
 Director* g_live = nullptr;
 GLContextAttrs g_contextAttrs;
+// Set from the thread that makes the application, read by the platform's frame thread.
+std::atomic<Application*> g_application{nullptr};
 
 // A transition's time is up within this margin (the one timers and actions use).
 constexpr double kTimeMargin = 1e-6;
@@ -36,6 +39,19 @@ Vec2 GLView::frameToDesign(Vec2 p) const {
   float fx = frame_.width > 0 ? design_.width / frame_.width : 1.0f;
   float fy = frame_.height > 0 ? design_.height / frame_.height : 1.0f;
   return {p.x * fx, p.y * fy};
+}
+
+Application::Application() {
+  g_application.store(this);
+}
+
+Application::~Application() {
+  Application* self = this;
+  g_application.compare_exchange_strong(self, nullptr);
+}
+
+Application* Application::getInstance() {
+  return g_application.load();
 }
 
 void Application::setGLContextAttrs(const GLContextAttrs& a) {

@@ -77,6 +77,8 @@ Host start() {
   }
   h.activity = loadHostClass(e, launcher, load, "org.tidora.game.AppActivity");
   h.sdk = loadHostClass(e, launcher, load, "com.zupria.ads.ZupriaRewardedAdmob");
+  h.engine = loadHostClass(e, launcher, load, "org.tidora.engine.EngineNative");
+  h.helper = loadHostClass(e, launcher, load, "org.tidora.engine.EngineHelper");
   e->DeleteLocalRef(launcher);
 
   // Loaded by the host class, as the activity does: its class loader becomes the library's.

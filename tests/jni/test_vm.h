@@ -18,6 +18,8 @@ struct Host {
   JavaVM* vm = nullptr;
   jclass activity = nullptr;  // org.tidora.game.AppActivity (global reference)
   jclass sdk = nullptr;       // com.zupria.ads.ZupriaRewardedAdmob (global reference)
+  jclass engine = nullptr;    // org.tidora.engine.EngineNative (global reference)
+  jclass helper = nullptr;    // org.tidora.engine.EngineHelper (global reference)
 };
 
 // Starts the VM on first use; later calls return the same host.

@@ -65,7 +65,14 @@ struct Transition {
 
 class Application {
  public:
-  virtual ~Application() = default;
+  // An application object becomes the current one when made and stops being it when freed.
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  // The current application, whose hooks the platform glue calls (null while there is none).
+  static Application* getInstance();
+
   virtual void initGLContextAttrs() {}
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;

@@ -10,11 +10,22 @@
 
 namespace eng {
 
+// The engine's own Java side. Its natives (engine_native.cpp), all static:
+//   surfaceCreated(int w, int h), surfaceChanged(int w, int h), drawFrame(), pause(), resume()
+//     on the render thread (the frame thread); w and h in device pixels;
+//   touchDown / touchMove / touchUp / touchCancel(int pointerId, float x, float y), with device
+//     pixels from the view's top left, keyDown / keyUp(int androidKeyCode) and
+//     setDeviceLanguage(String code), from any thread.
+inline constexpr const char* kEngineNativeClass = "org/tidora/engine/EngineNative";
+// Opens links: static void openURL(String url).
+inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelper";
+
 // Makes the bridge over a running VM; call it from the library's load hook, on the thread that
 // loads the library. The class loader of `anchorClassPath` (a class of the host application)
 // then serves every lookup: a thread attached from native code, such as the frame thread, would
 // otherwise see only the system classes. Without the anchor the loading thread's context class
-// loader is used, and failing that plain FindClass.
+// loader is used, and failing that plain FindClass. It also readies the engine's natives: the
+// director is made here, on the loading thread, and links open through kEngineHelperClass.
 std::unique_ptr<JavaBridge> makeJniBridge(JavaVM* vm, JNIEnv* loadEnv, const char* anchorClassPath);
 
 // The VM of the last bridge made (null before).

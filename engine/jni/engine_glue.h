@@ -1,0 +1,10 @@
+// Inside the JNI back-end: the engine's own natives get ready when the bridge is made.
+#pragma once
+
+namespace eng::jniglue {
+
+// Called once from the library's load hook, through makeJniBridge: makes the director on the
+// loading thread (input threads only ever find it made) and installs the link opener.
+void install();
+
+}  // namespace eng::jniglue

@@ -1,0 +1,249 @@
+// The engine's own natives for its Java side (kEngineNativeClass). Threads: the surface, frame,
+// pause and resume natives run on the render thread, which is the frame thread; touches, keys
+// and the language may come from any thread (the UI thread) and only queue their work.
+#include <jni.h>
+
+#include <chrono>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "eng/director.h"
+#include "eng/frame_pacer.h"
+#include "eng/jni_bridge.h"
+#include "eng/services.h"
+#include "engine_glue.h"
+
+namespace eng {
+namespace {
+
+using Phase = EventDispatcher::TouchPhase;
+
+constexpr int kAndroidKeyBack = 4;  // KeyEvent.KEYCODE_BACK
+
+// Shared between the input threads and the frame thread.
+struct InputState {
+  std::mutex mutex;
+  // Device pixels to design units, refreshed on the frame thread from the view.
+  float toDesignX = 1.0f;
+  float toDesignY = 1.0f;
+  // The one pointer followed (the game assumes one finger).
+  bool tracking = false;
+  int pointer = 0;
+  // The device language pushed by Java, applied on the frame thread.
+  std::optional<std::string> language;
+};
+InputState g_input;
+
+// Frame thread only.
+FramePacer g_pacer;
+bool g_launched = false;
+bool g_paused = false;
+
+void refreshViewMapping() {
+  const GLView* view = Director::getInstance()->getOpenGLView();
+  const Vec2 unit = view != nullptr ? view->frameToDesign({1.0f, 1.0f}) : Vec2(1.0f, 1.0f);
+  std::lock_guard<std::mutex> lock(g_input.mutex);
+  g_input.toDesignX = unit.x;
+  g_input.toDesignY = unit.y;
+}
+
+void applyPendingLanguage() {
+  std::optional<std::string> code;
+  {
+    std::lock_guard<std::mutex> lock(g_input.mutex);
+    code.swap(g_input.language);
+  }
+  if (code) Platform::instance().setDeviceLanguageCode(std::move(*code));
+}
+
+// Frame-thread work common to every surface and frame call.
+void syncFromPlatform() {
+  applyPendingLanguage();
+  refreshViewMapping();
+}
+
+void setSurfaceSize(jint width, jint height) {
+  if (width <= 0 || height <= 0) {
+    logf("Surface size %dx%d ignored", static_cast<int>(width), static_cast<int>(height));
+    return;
+  }
+  Director* director = Director::getInstance();
+  if (director->getOpenGLView() == nullptr) director->setOpenGLView(GLView::create("Tidora"));
+  director->getOpenGLView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+// Forwards one event of the first active pointer; other pointers are ignored until it lifts.
+void touch(Phase phase, jint id, jfloat x, jfloat y) {
+  std::lock_guard<std::mutex> lock(g_input.mutex);
+  const Vec2 point(x * g_input.toDesignX, y * g_input.toDesignY);
+  Director* director = Director::getInstance();
+  if (!g_input.tracking) {
+    if (phase != Phase::Began) return;
+    g_input.tracking = true;
+    g_input.pointer = id;
+  } else if (id != g_input.pointer) {
+    return;
+  } else if (phase == Phase::Began) {
+    // The lift of the previous touch was lost: end that one so the new one starts clean.
+    director->queueTouch(Phase::Cancelled, id, point);
+  }
+  if (phase == Phase::Ended || phase == Phase::Cancelled) g_input.tracking = false;
+  director->queueTouch(phase, id, point);
+}
+
+void key(jint code, bool pressed) {
+  // Only the back key means anything to the game; other device keys (volume and so on) stay
+  // the system's.
+  if (code != kAndroidKeyBack) return;
+  Director::getInstance()->queueKey(KeyCode::KEY_BACK, pressed);
+}
+
+std::int64_t monotonicNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// No C++ exception may unwind into the VM.
+template <typename Work>
+void guarded(const char* what, Work work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    logf("Engine native %s failed: %s", what, e.what());
+  } catch (...) {
+    logf("Engine native %s failed", what);
+  }
+}
+
+void openLinkThroughJava(const std::string& url) {
+  JavaBridge& bridge = javaBridge();
+  if (auto method =
+          bridge.findStaticMethod(kEngineHelperClass, "openURL", "(Ljava/lang/String;)V")) {
+    bridge.callStaticVoid(*method, {JavaArg::ofString(url)});
+  }
+}
+
+}  // namespace
+
+void jniglue::install() {
+  Director::getInstance();
+  Platform::instance().setLinkOpener(openLinkThroughJava);
+}
+
+}  // namespace eng
+
+using eng::guarded;
+using Phase = eng::EventDispatcher::TouchPhase;
+
+extern "C" {
+
+// The first surface launches the application; later ones (a lost context) only resize.
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceCreated(JNIEnv*, jclass,
+                                                                          jint width, jint height) {
+  guarded("surfaceCreated", [&] {
+    eng::setSurfaceSize(width, height);
+    eng::syncFromPlatform();
+    if (eng::g_launched) return;
+    eng::g_launched = true;
+    eng::Application* app = eng::Application::getInstance();
+    if (app == nullptr) {
+      eng::log("Engine: no application to launch");
+      return;
+    }
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) eng::log("Engine: the application did not launch");
+    eng::refreshViewMapping();  // the launch sets the design size
+  });
+}
+
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceChanged(JNIEnv*, jclass,
+                                                                          jint width, jint height) {
+  guarded("surfaceChanged", [&] {
+    eng::setSurfaceSize(width, height);
+    eng::syncFromPlatform();
+  });
+}
+
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_drawFrame(JNIEnv*, jclass) {
+  guarded("drawFrame", [] {
+    eng::syncFromPlatform();
+    const int steps = eng::g_pacer.advance(eng::monotonicNanos());
+    eng::Director* director = eng::Director::getInstance();
+    for (int i = 0; i < steps; ++i) director->step();
+  });
+}
+
+// touchDown, touchMove, touchUp, touchCancel(int pointerId, float x, float y).
+#define TIDORA_TOUCH_NATIVE(name, phase)                                                      \
+  JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_##name(JNIEnv*, jclass, jint id, \
+                                                                    jfloat x, jfloat y) {     \
+    guarded(#name, [&] { eng::touch(phase, id, x, y); });                                     \
+  }
+TIDORA_TOUCH_NATIVE(touchDown, Phase::Began)
+TIDORA_TOUCH_NATIVE(touchMove, Phase::Moved)
+TIDORA_TOUCH_NATIVE(touchUp, Phase::Ended)
+TIDORA_TOUCH_NATIVE(touchCancel, Phase::Cancelled)
+#undef TIDORA_TOUCH_NATIVE
+
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_keyDown(JNIEnv*, jclass, jint code) {
+  guarded("keyDown", [&] { eng::key(code, true); });
+}
+
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_keyUp(JNIEnv*, jclass, jint code) {
+  guarded("keyUp", [&] { eng::key(code, false); });
+}
+
+// Background: the application's hook stops the loop (which cancels every claimed touch).
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_pause(JNIEnv*, jclass) {
+  guarded("pause", [] {
+    if (eng::g_paused) return;
+    eng::g_paused = true;
+    {
+      std::lock_guard<std::mutex> lock(eng::g_input.mutex);
+      eng::g_input.tracking = false;  // its lift may never come
+    }
+    if (eng::Application* app = eng::Application::getInstance()) {
+      app->applicationDidEnterBackground();
+    } else {
+      eng::Director::getInstance()->stopAnimation();
+    }
+  });
+}
+
+// Foreground: the next frame is one normal step; the time away is not caught up.
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_resume(JNIEnv*, jclass) {
+  guarded("resume", [] {
+    if (!eng::g_paused) return;
+    eng::g_paused = false;
+    eng::g_pacer.reset();
+    if (eng::Application* app = eng::Application::getInstance()) {
+      app->applicationWillEnterForeground();
+    } else {
+      eng::Director::getInstance()->startAnimation();
+    }
+  });
+}
+
+// Java's language code for the device (Locale.getLanguage()); null counts as none.
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDeviceLanguage(JNIEnv* env, jclass,
+                                                                             jstring code) {
+  guarded("setDeviceLanguage", [&] {
+    std::string text;
+    if (code != nullptr) {
+      if (const char* chars = env->GetStringUTFChars(code, nullptr)) {
+        text = chars;
+        env->ReleaseStringUTFChars(code, chars);
+      }
+    }
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    std::lock_guard<std::mutex> lock(eng::g_input.mutex);
+    eng::g_input.language = std::move(text);
+  });
+}
+
+}  // extern "C"

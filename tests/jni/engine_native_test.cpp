@@ -1,0 +1,190 @@
+// The engine's own natives, called the way its Java side calls them: input reaches the
+// director's queue in design units (one finger only), pause and resume reach the current
+// application's hooks, and the language and link helpers cross the bridge.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eng/director.h"
+#include "eng/scene.h"
+#include "eng/services.h"
+#include "test_vm.h"
+
+namespace {
+
+using Seen = std::vector<std::string>;
+
+// Calls a static native of EngineNative; a Java exception fails the test.
+template <typename... Args>
+void callEngine(const char* name, const char* sig, Args... args) {
+  JNIEnv* env = testvm::env();
+  const jclass cls = testvm::host().engine;
+  jmethodID id = env->GetStaticMethodID(cls, name, sig);
+  if (id != nullptr) env->CallStaticVoidMethod(cls, id, args...);
+  if (env->ExceptionCheck()) {
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    FAIL() << "Java exception in " << name;
+  }
+}
+void touch(const char* name, int id, float x, float y) {
+  callEngine(name, "(IFF)V", static_cast<jint>(id), static_cast<jfloat>(x), static_cast<jfloat>(y));
+}
+void key(const char* name, int code) {
+  callEngine(name, "(I)V", static_cast<jint>(code));
+}
+void call(const char* name) {
+  callEngine(name, "()V");
+}
+
+// Notes every touch and key that reaches it.
+class InputLayer : public eng::Layer {
+ public:
+  bool init() override {
+    Layer::init();
+    setKeypadEnabled(true);
+    auto l = eng::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+      note("began", t);
+      return true;
+    };
+    l->onTouchMoved = [this](eng::Touch* t, eng::Event*) { note("moved", t); };
+    l->onTouchEnded = [this](eng::Touch* t, eng::Event*) { note("ended", t); };
+    l->onTouchCancelled = [this](eng::Touch* t, eng::Event*) { note("cancelled", t); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        std::move(l), this);
+    return true;
+  }
+  void onKeyPressed(eng::KeyCode code, eng::Event*) override {
+    seen.push_back("key down " + std::to_string(static_cast<int>(code)));
+  }
+  void onKeyReleased(eng::KeyCode code, eng::Event*) override {
+    seen.push_back("key up " + std::to_string(static_cast<int>(code)));
+  }
+  Seen seen;
+
+ private:
+  void note(const char* phase, const eng::Touch* t) {
+    const eng::Vec2 p = t->getLocation();
+    seen.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " (" +
+                   std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + ")");
+  }
+};
+
+// Its hooks do what the game's do to the loop, and are noted.
+class RecordingApp : public eng::Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {
+    hooks.push_back("background");
+    eng::Director::getInstance()->stopAnimation();
+  }
+  void applicationWillEnterForeground() override {
+    hooks.push_back("foreground");
+    eng::Director::getInstance()->startAnimation();
+  }
+  Seen hooks;
+};
+
+class EngineNatives : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testvm::host();
+    eng::Director::resetForTests();
+    eng::Director* director = eng::Director::getInstance();
+    director->setOpenGLView(eng::GLView::create("test"));
+    director->getOpenGLView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
+    // Device pixels are 2 per design unit across and 4 down.
+    callEngine("surfaceChanged", "(II)V", 2048, 3072);
+    layer = eng::autorelease(new InputLayer());
+    layer->init();
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+  }
+  void TearDown() override { eng::Director::resetForTests(); }
+  static std::uint64_t frame() { return eng::Director::getInstance()->getFrameCount(); }
+
+  InputLayer* layer = nullptr;
+};
+
+TEST_F(EngineNatives, OnlyTheFirstPointerAndTheBackKeyReachTheDirectorInDesignUnits) {
+  EXPECT_EQ(eng::Director::getInstance()->getOpenGLView()->getFrameSize().width, 2048);
+  touch("touchDown", 0, 200, 800);
+  touch("touchDown", 1, 900, 900);  // a second finger: ignored until the first lifts
+  touch("touchMove", 1, 910, 910);
+  touch("touchMove", 0, 220, 880);
+  touch("touchUp", 1, 910, 910);
+  touch("touchUp", 0, 220, 880);
+  touch("touchDown", 1, 400, 1200);  // now the first active pointer
+  touch("touchCancel", 1, 400, 1200);
+  key("keyDown", 4);  // the device's back key
+  key("keyUp", 4);
+  key("keyDown", 24);  // volume up stays the system's
+  key("keyUp", 24);
+  EXPECT_TRUE(layer->seen.empty()) << "input waits for the next step";
+  eng::Director::getInstance()->step();
+  EXPECT_EQ(layer->seen,
+            (Seen{"began 0 (100,568)", "moved 0 (110,548)", "ended 0 (110,548)",
+                  "began 1 (200,468)", "cancelled 1 (200,468)", "key down 6", "key up 6"}));
+}
+
+TEST_F(EngineNatives, PauseAndResumeRunTheHooksOnceAndTheTimeAwayIsNotCaughtUp) {
+  RecordingApp app;  // the current application while it lives
+  ASSERT_EQ(eng::Application::getInstance(), &app);
+  touch("touchDown", 0, 200, 800);
+  eng::Director::getInstance()->step();
+  call("pause");
+  call("pause");
+  EXPECT_EQ(app.hooks, Seen{"background"});
+  EXPECT_EQ(layer->seen, (Seen{"began 0 (100,568)", "cancelled 0 (100,568)"}));
+
+  const std::uint64_t before = frame();
+  call("drawFrame");
+  EXPECT_EQ(frame(), before) << "no step while in the background";
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));  // several steps' worth
+  call("resume");
+  call("resume");
+  EXPECT_EQ(app.hooks, (Seen{"background", "foreground"}));
+  call("drawFrame");
+  EXPECT_EQ(frame(), before + 1);
+
+  // The finger held across the pause is no longer followed: a new one is.
+  touch("touchMove", 0, 220, 880);
+  touch("touchDown", 3, 400, 1200);
+  eng::Director::getInstance()->step();
+  EXPECT_EQ(layer->seen.back(), "began 3 (200,468)");
+  EXPECT_EQ(layer->seen.size(), 3u);
+  touch("touchUp", 3, 400, 1200);
+}
+
+TEST_F(EngineNatives, LanguageArrivesOnTheFrameThreadAndLinksOpenThroughTheHelper) {
+  JNIEnv* env = testvm::env();
+  const std::pair<const char*, std::string> languages[] = {{"PT", "pt"}, {nullptr, ""}};
+  for (const auto& [pushed, expected] : languages) {
+    jstring code = pushed != nullptr ? env->NewStringUTF(pushed) : nullptr;
+    callEngine("setDeviceLanguage", "(Ljava/lang/String;)V", code);
+    if (code != nullptr) env->DeleteLocalRef(code);
+    call("drawFrame");
+    EXPECT_EQ(eng::Platform::instance().deviceLanguageCode(), expected);
+  }
+
+  eng::Platform::instance().openURL("https://www.tidora.example/privacy");
+  jmethodID take =
+      env->GetStaticMethodID(testvm::host().helper, "takeOpened", "()Ljava/lang/String;");
+  auto opened = static_cast<jstring>(env->CallStaticObjectMethod(testvm::host().helper, take));
+  ASSERT_FALSE(env->ExceptionCheck());
+  ASSERT_NE(opened, nullptr);
+  const char* chars = env->GetStringUTFChars(opened, nullptr);
+  EXPECT_STREQ(chars, "https://www.tidora.example/privacy");
+  env->ReleaseStringUTFChars(opened, chars);
+  env->DeleteLocalRef(opened);
+  const std::string output = testvm::vmOutput();
+  EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+}
+
+}  // namespace
