@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "eng/node.h"
+#include "eng/services.h"
 
 namespace eng {
 
 struct ParticleDescription;  // parsed file; see particles.cpp
 
+// Positions and velocities are in the emitter's own space (units, units per second).
 struct Particle {
   Vec2 pos;
   Vec2 vel;
@@ -20,10 +22,24 @@ struct Particle {
   float endSize = 0.0f;
   Color4B start;
   Color4B end;
+
+  // Current diameter and colour, interpolated over the particle's life.
+  float currentSize() const;
+  Color4B currentColor() const;
 };
 
 // Starts at once and runs by itself; a finite emitter removes itself from its parent once it and
 // its particles are done. A missing or broken file gives a small default burst and a log line.
+//
+// Files are looked up as <assets>/<file>, then <assets>/particles/<file>, then in the particle
+// folder shipped with the engine. The format: a property list whose top dict holds any of
+//   duration (real, seconds; negative: forever), maxParticles, emissionRate (per second),
+//   lifespan, lifespanVariance, direction, directionVariance (degrees, counter-clockwise from
+//   +x), speed, speedVariance, gravityX, gravityY, radialAcceleration, spawnRadius,
+//   spawnAreaX, spawnAreaY (half extents), startSize, startSizeVariance, endSize,
+//   endSizeVariance (diameters), startColor, startColorVariance, endColor (dicts of red,
+//   green, blue, alpha in [0, 1]), texture (picture name; absent: a soft round dot) and
+//   additive (true/false).
 class ParticleSystemQuad : public Node {
  public:
   static ParticleSystemQuad* create(const std::string& file);
@@ -33,22 +49,35 @@ class ParticleSystemQuad : public Node {
   bool init(const std::string& file);
   const std::string& getFile() const { return file_; }
   bool isActive() const { return active_; }
+  // True when the file could not be used and the default burst stands in.
+  bool isFallback() const { return fallback_; }
   // Seconds the emitter emits; negative: forever.
   float getDuration() const;
   const std::vector<Particle>& particles() const { return particles_; }
+  // Empty: the built-in soft dot.
   const std::string& texturePicture() const;
+  bool isAdditive() const;
   void onEnter() override;
   void update(float dt) override;
   void draw(Renderer& r, const Affine& nodeToWorld) override;
 
+  // Test aid: forgets parsed files, so that a changed file is read again.
+  static void clearCache();
+
  private:
+  void emitOne();
   std::string file_;
   std::unique_ptr<ParticleDescription> desc_;
   std::vector<Particle> particles_;
   float elapsed_ = 0.0f;
   float emitAccumulator_ = 0.0f;
   bool active_ = true;
-  std::uint32_t rng_ = 0;
+  bool fallback_ = false;
+  bool reported_ = false;
+  bool finished_ = false;
+  // Seeded from the file name and the frame, so that bursts never draw from the game's shared
+  // source and still repeat exactly.
+  Random random_;
 };
 
 }  // namespace eng

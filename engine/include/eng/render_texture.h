@@ -2,19 +2,42 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "eng/sprite.h"
 
 namespace eng {
 
+// A picture's pixels for software drawing: premultiplied RGBA, top row first.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+using PixelImagePtr = std::shared_ptr<const PixelImage>;
+
+// Where software drawing gets a picture's pixels. Without a source (the headless build) every
+// picture is a flat rectangle in its placeholder colour; a media back-end installs its loader so
+// that render textures hold the same pixels as the screen.
+using PictureSource = std::function<PixelImagePtr(const std::string& picture, Size contentSize)>;
+void setPictureSource(PictureSource source);
+PixelImagePtr picturePixels(const std::string& picture, Size contentSize);
+
+// The stable colour of a missing picture's placeholder, derived from its name (opaque).
+Color4B placeholderColor(const std::string& picture);
+
 // Content size W x H, centre anchor; placed at (W/2, H/2) texel space equals its parent's space.
 class RenderTexture : public Node {
  public:
+  // Sizes below 1 are raised to 1 and very large ones capped (with a log line).
   static RenderTexture* create(int width, int height);
   const char* kind() const override { return "RenderTexture"; }
   bool init(int width, int height);
 
+  // Colour components in [0, 1], straight alpha; stored premultiplied.
   void beginWithClear(float r, float g, float b, float a);
   void begin();
   // Draws the node and its visible subtree with its transform relative to this texture's
@@ -23,16 +46,20 @@ class RenderTexture : public Node {
   // Content is final on return.
   void end();
   void clear(float r, float g, float b, float a);
+  bool isDrawing() const { return drawing_; }
 
   int pixelWidth() const { return w_; }
   int pixelHeight() const { return h_; }
-  // Texel (x, y), y up from the bottom row.
+  // Texel (x, y), y up from the bottom row; (0, 0, 0, 0) outside the texture.
   Color4B pixel(int x, int y) const;
+  // Rows bottom-up, 4 bytes a texel.
   const std::vector<std::uint8_t>& rgba() const { return pixels_; }
+  // Changes whenever the content does (back-ends re-upload on change).
   std::uint64_t revision() const { return revision_; }
   void draw(Renderer& r, const Affine& nodeToWorld) override;
 
  private:
+  void fill(float r, float g, float b, float a);
   int w_ = 0;
   int h_ = 0;
   bool drawing_ = false;

@@ -1,0 +1,69 @@
+// Frames drawn with SDL's software renderer onto a surface: no display, same pixels every run.
+#include <SDL_image.h>
+
+#include "eng_sdl/media.h"
+#include "sdl_internal.h"
+
+namespace eng::sdl {
+
+struct Offscreen::Impl {
+  SurfacePtr surface;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderer> draw;
+
+  ~Impl() {
+    draw.reset();  // its textures belong to the renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+};
+
+Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
+  initMedia();
+  impl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
+                                                      32, SDL_PIXELFORMAT_ARGB8888));
+  if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface.get());
+  if (!impl_->renderer) {
+    logf("Off-screen renderer unavailable: %s", SDL_GetError());
+    return;
+  }
+  impl_->draw = std::make_unique<SdlRenderer>(impl_->renderer, impl_->surface->w, impl_->surface->h);
+}
+
+Offscreen::~Offscreen() = default;
+
+void Offscreen::renderFrame() {
+  if (!impl_->draw) return;
+  impl_->draw->renderFrame(*Director::getInstance());
+  SDL_RenderFlush(impl_->renderer);
+}
+
+void Offscreen::renderNode(Node* root, Color4B background) {
+  if (!impl_->draw) return;
+  impl_->draw->renderTree(root, background);
+  SDL_RenderFlush(impl_->renderer);
+}
+
+Color4B Offscreen::pixel(int x, int y) const {
+  SDL_Surface* s = impl_->surface.get();
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
+  const int row = s->h - 1 - y;
+  Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                               row * s->pitch + x * 4);
+  Color4B c;
+  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+bool Offscreen::savePng(const std::string& path, std::string* error) const {
+  if (!impl_->surface) {
+    if (error) *error = "no off-screen surface";
+    return false;
+  }
+  if (IMG_SavePNG(impl_->surface.get(), path.c_str()) != 0) {
+    if (error) *error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng::sdl

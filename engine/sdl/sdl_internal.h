@@ -1,0 +1,127 @@
+// Shared pieces of the SDL back-end; only engine/sdl includes this.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "eng/director.h"
+#include "eng/render_texture.h"
+#include "eng/renderer.h"
+#include "eng/scene.h"
+
+namespace eng::sdl {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// Pictures by name: the file under the assets folder when it loads, else a placeholder. Surfaces
+// are RGBA32 with straight alpha; every name is looked up once.
+class Pictures {
+ public:
+  static Pictures& instance();
+  // Never null.
+  SDL_Surface* surface(const std::string& name);
+  // Premultiplied copy of surface(name), for render textures.
+  PixelImagePtr pixels(const std::string& name);
+  // A real file's size (nullopt when the file is absent or unreadable).
+  std::optional<Size> probe(const std::string& path);
+  void clear();
+
+ private:
+  struct Entry {
+    SurfacePtr surface;
+    PixelImagePtr pixels;
+  };
+  SDL_Surface* loadFile(const std::string& path);
+  std::unordered_map<std::string, SurfacePtr> files_;  // by path; null: absent
+  std::unordered_map<std::string, Entry> byName_;
+};
+
+// TrueType fonts by (file, pixel size), with the fallback font for names we do not ship.
+class Fonts {
+ public:
+  static Fonts& instance();
+  TTF_Font* get(const std::string& fontFile, int px);
+  void clear();
+
+ private:
+  std::map<std::pair<std::string, int>, TTF_Font*> open_;
+};
+
+// Renders a text line (or lines, centred) in white; null when no font can be had.
+SurfacePtr renderText(const std::string& text, const std::string& fontFile, int px);
+
+// Draws node trees onto an SDL renderer's current target. Design space has y up; the target is
+// `width` x `height` pixels with y down.
+class SdlRenderer : public Renderer {
+ public:
+  SdlRenderer(SDL_Renderer* r, int width, int height);
+  ~SdlRenderer() override;
+
+  void renderFrame(Director& d);
+  void renderTree(Node* root, Color4B background);
+
+  void drawPicture(const std::string& picture, Size contentSize, const Affine& world,
+                   int opacity, bool flipX, Color3B tint) override;
+  void drawRect(Size size, const Affine& world, Color4B color) override;
+  void drawLabel(const Label& label, const Affine& world) override;
+  void drawLoadingBar(const LoadingBar& bar, const Affine& world) override;
+  void drawParticles(const ParticleSystemQuad& ps, const Affine& world) override;
+  void drawRenderTexture(const RenderTexture& rt, const Affine& world) override;
+  void pushClip(const Rect& worldRect) override;
+  void popClip() override;
+
+ private:
+  struct Uv {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  };
+  SDL_Texture* picture(const std::string& name);
+  SDL_Texture* dot();
+  SDL_Texture* target(int which);
+  void quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv, SDL_Color mod, bool flipX);
+  void drawScene(Scene* s);
+  void fillBlack(float alpha);
+  void drawRadial(SDL_Texture* incoming, float progress);
+  void drawColumns(SDL_Texture* outgoing, float progress);
+  SDL_FPoint toScreen(Vec2 p) const;
+  void applyClip();
+  void endFrame();
+
+  SDL_Renderer* r_;
+  int w_, h_;
+  std::unordered_map<std::string, TexturePtr> pictures_;
+  struct LabelTex {
+    TexturePtr tex;
+    int w = 0, h = 0;
+    bool used = false;
+  };
+  std::map<std::tuple<std::string, std::string, int>, LabelTex> labels_;
+  struct RtTex {
+    TexturePtr tex;
+    std::uint64_t revision = 0;
+    bool used = false;
+  };
+  std::unordered_map<const RenderTexture*, RtTex> rts_;
+  std::vector<std::uint8_t> rtScratch_;
+  TexturePtr dot_;
+  TexturePtr targets_[2];
+  std::vector<SDL_Rect> clips_;
+  bool clippedAway_ = false;
+};
+
+}  // namespace eng::sdl
