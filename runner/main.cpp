@@ -1,0 +1,315 @@
+// The runner: the composition root that picks the back-end, the host stand-in and the input
+// source, then plays the game.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+#include "eng/engine.h"
+#include "eng/headless.h"
+#include "eng_sdl/media.h"
+#include "app_factory.h"
+#include "options.h"
+#include "script.h"
+#include "trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> g_interrupted{false};
+
+void onSignal(int) { g_interrupted = true; }
+
+// The settings file when playing: the user's data folder, as the device keeps it in its own.
+std::string userSettingsPath() {
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    base = fs::temp_directory_path();
+  }
+  fs::path dir = base / "tidora";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return (dir / "settings").string();
+}
+
+// "de_DE.UTF-8" -> "de"; the device language of the desktop.
+std::string desktopLanguage() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string s = v;
+    std::string code;
+    for (char c : s) {
+      if (!std::isalpha(static_cast<unsigned char>(c))) break;
+      code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code == "c" || code == "posix") return "en";
+    return code;
+  }
+  return "en";
+}
+
+// What the desktop host does on its own in `auto` mode: a watched video answers with
+// callCppMethod 2 s later, and the rating dialog with AppRated at once.
+class AutoHost : public eng::Observer {
+ public:
+  void onHostCall(const std::string& method, const std::string&, const std::vector<std::string>&,
+                  bool found) override {
+    if (!found) return;
+    const std::uint64_t now = eng::Director::getInstance()->getFrameCount();
+    std::lock_guard lock(mutex_);
+    if (method == "callRewardedVideo") pending_.push_back({now + 120, "callCppMethod"});
+    if (method == "showRatingBarDialog") pending_.push_back({now, "AppRated"});
+  }
+  // Entries due by now, in the order they were asked for.
+  std::vector<std::string> due() {
+    const std::uint64_t now = eng::Director::getInstance()->getFrameCount();
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    auto keep = std::stable_partition(pending_.begin(), pending_.end(),
+                                      [&](const Pending& p) { return p.frame > now; });
+    for (auto it = keep; it != pending_.end(); ++it) out.push_back(it->entry);
+    pending_.erase(keep, pending_.end());
+    return out;
+  }
+
+ private:
+  struct Pending {
+    std::uint64_t frame = 0;
+    std::string entry;
+  };
+  std::mutex mutex_;
+  std::vector<Pending> pending_;
+};
+
+class Runner {
+ public:
+  Runner(const runner::Options& o, eng::Headless& h, runner::Trace* trace, AutoHost* autoHost,
+         eng::sdl::Window* window)
+      : o_(o), h_(h), trace_(trace), auto_(autoHost), window_(window) {}
+
+  // One frame of the game, then what the desktop does between frames.
+  void frame() {
+    h_.frames(1);
+    between();
+  }
+  // Input commands of the driver already run their own frame.
+  template <class F>
+  void input(F&& f) {
+    f();
+    between();
+  }
+
+  bool stopped() const { return stop_ || g_interrupted; }
+
+  // Returns the process exit code.
+  int runScript(const runner::Script& s) {
+    using K = runner::Command::Kind;
+    for (const runner::Command& c : s.commands) {
+      if (stopped()) break;
+      switch (c.kind) {
+        case K::Frames:
+          for (long i = 0; i < c.frames && !stopped(); ++i) frame();
+          break;
+        case K::Tap:
+          input([&] { h_.down(c.x, c.y); });
+          input([&] { h_.up(c.x, c.y); });
+          break;
+        case K::Down:
+          input([&] { h_.down(c.x, c.y); });
+          break;
+        case K::Move:
+          input([&] { h_.move(c.x, c.y); });
+          break;
+        case K::Up:
+          input([&] { h_.up(c.x, c.y); });
+          break;
+        case K::Cancel:
+          input([&] { h_.cancel(c.x, c.y); });
+          break;
+        case K::Drag: {
+          input([&] { h_.down(c.x, c.y); });
+          for (long i = 1; i <= c.frames && !stopped(); ++i) {
+            const float k = static_cast<float>(i) / static_cast<float>(c.frames);
+            input([&] { h_.move(c.x + (c.x2 - c.x) * k, c.y + (c.y2 - c.y) * k); });
+          }
+          input([&] { h_.up(c.x2, c.y2); });
+          break;
+        }
+        case K::Key:
+          input([&] { h_.key(c.key); });
+          break;
+        case K::Host:
+          h_.hostEntry(c.name);
+          frame();
+          break;
+        case K::Background:
+          h_.background();
+          break;
+        case K::Foreground:
+          h_.foreground();
+          break;
+        case K::Shot: {
+          const std::string path = (fs::path(o_.shotDir) / (c.name + ".png")).string();
+          shots_.renderFrame();
+          std::string why;
+          if (!shots_.savePng(path, &why)) {
+            std::cerr << "tidora: " << s.file << ":" << c.line << ": cannot save " << path << ": "
+                      << why << "\n";
+            return 1;
+          }
+          break;
+        }
+        case K::Dump:
+          if (trace_) trace_->tree(eng::Director::getInstance()->getRunningScene());
+          break;
+      }
+    }
+    return 0;
+  }
+
+  // Headless without a script: frames as fast as they can until interrupted.
+  int runForever() {
+    while (!stopped()) frame();
+    return 0;
+  }
+
+  // The window with the mouse as the finger.
+  int play() {
+    while (!stopped()) {
+      if (window_ && window_->isMinimised()) {
+        between();
+        eng::sdl::sleepMs(16);
+        continue;
+      }
+      frame();
+    }
+    return 0;
+  }
+
+ private:
+  void between() {
+    if (auto_) {
+      for (const std::string& e : auto_->due()) h_.hostEntry(e);
+    }
+    if (!window_) return;
+    eng::sdl::Window::Events ev = window_->poll(o_.script.empty());
+    if (ev.quit) stop_ = true;
+    if (ev.background) h_.background();
+    if (ev.foreground) h_.foreground();
+    if (window_->isMinimised()) return;
+    window_->present();
+    pace();
+  }
+
+  // Real time only paces the window; game time stays the frame count.
+  void pace() {
+    const double step = 1000.0 / 60.0;
+    const std::uint64_t now = eng::sdl::realTicksMs();
+    if (nextMs_ == 0 || now > nextMs_ + 4 * step) nextMs_ = static_cast<double>(now);
+    nextMs_ += step;
+    if (nextMs_ > static_cast<double>(now)) {
+      eng::sdl::sleepMs(static_cast<unsigned>(nextMs_ - static_cast<double>(now)));
+    }
+  }
+
+  const runner::Options& o_;
+  eng::Headless& h_;
+  runner::Trace* trace_;
+  AutoHost* auto_;
+  eng::sdl::Window* window_;
+  eng::sdl::Offscreen shots_;
+  bool stop_ = false;
+  double nextMs_ = 0;
+};
+
+int badUsage(const std::string& why) {
+  std::cerr << "tidora: " << why << "\nTry 'tidora --help'.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<runner::Options> parsed =
+      runner::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!parsed) return badUsage(error);
+  const runner::Options& o = *parsed;
+  if (o.help) {
+    std::cout << runner::usage();
+    return 0;
+  }
+
+  std::optional<runner::Script> script;
+  if (!o.script.empty()) {
+    script = runner::loadScript(o.script, error);
+    if (!script) {
+      std::cerr << "tidora: " << error << "\n";
+      return 2;
+    }
+    std::error_code ec;
+    fs::create_directories(o.shotDir, ec);
+    if (!fs::is_directory(o.shotDir, ec)) return badUsage("cannot use the shot folder " + o.shotDir);
+  }
+  const bool scripted = script.has_value();
+  const bool unattended = scripted || o.headless;
+
+  runner::Trace trace;
+  const bool tracing = !o.trace.empty();
+  if (tracing && !trace.open(o.trace, error)) return badUsage(error);
+
+  std::unique_ptr<eng::sdl::Window> window;
+  if (!o.headless) {
+    window = eng::sdl::Window::open("Tidora", &error);
+    if (!window) {
+      std::cerr << "tidora: cannot open a window: " << error
+                << ". Use --headless to run without a display.\n";
+      return 1;
+    }
+  }
+
+  eng::Headless::Options ho;
+  ho.settingsPath = !o.settings.empty() ? o.settings : unattended ? "" : userSettingsPath();
+  ho.seed = o.seed.value_or(unattended ? 1
+                                       : static_cast<std::uint64_t>(
+                                             std::chrono::system_clock::now().time_since_epoch().count()));
+  ho.language = unattended ? "en" : desktopLanguage();
+  ho.hostScale = o.scale;
+  const runner::HostMode host = o.host.value_or(scripted ? runner::HostMode::Record : runner::HostMode::Auto);
+  ho.host = host == runner::HostMode::None ? eng::Headless::HostMode::None
+                                           : eng::Headless::HostMode::Record;
+  ho.assetsDir = !o.assets.empty() ? o.assets : std::string(TIDORA_SOURCE_DIR) + "/assets";
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  AutoHost autoHost;
+  eng::Headless h(ho, runner::makeApp);
+  if (tracing) eng::addObserver(&trace);
+  if (host == runner::HostMode::Auto) eng::addObserver(&autoHost);
+  h.launch();
+  // The launch set up the services afresh; the desktop's media go in before the first frame.
+  eng::sdl::initMedia();
+  if (window) eng::Audio::instance().setSink(eng::sdl::createMixerSink(ho.assetsDir));
+  if (window && !scripted) eng::Platform::instance().setLinkOpener(eng::sdl::openLinkOnDesktop);
+
+  int rc = 0;
+  {
+    Runner r(o, h, tracing ? &trace : nullptr, host == runner::HostMode::Auto ? &autoHost : nullptr,
+             window.get());
+    rc = scripted ? r.runScript(*script) : window ? r.play() : r.runForever();
+  }
+  eng::removeObserver(&autoHost);
+  if (tracing) eng::removeObserver(&trace);
+  return rc;
+}

@@ -1,0 +1,149 @@
+// Particle emitters: the shipped descriptions, the default burst, self-removal and the burst
+// report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "eng/engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seen : eng::Observer {
+  std::vector<std::string> logs;
+  struct Burst {
+    std::string file;
+    float x = 0, y = 0;
+  };
+  std::vector<Burst> bursts;
+  void onLog(const std::string& t) override { logs.push_back(t); }
+  void onBurst(const std::string& f, float x, float y) override { bursts.push_back({f, x, y}); }
+  std::size_t logsMentioning(const std::string& s) const {
+    std::size_t n = 0;
+    for (const std::string& l : logs) n += l.find(s) != std::string::npos;
+    return n;
+  }
+};
+
+class ParticlesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Director::resetForTests();
+    eng::ParticleSystemQuad::clearCache();
+    dir_ = fs::temp_directory_path() /
+           ("particles_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    eng::PictureCatalogue::instance().setAssetsDir(dir_.string());
+    eng::addObserver(&seen_);
+    auto* scene = eng::Scene::create();
+    layer_ = eng::Layer::create();
+    scene->addChild(layer_);
+    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director::getInstance()->step();
+  }
+  void TearDown() override {
+    eng::removeObserver(&seen_);
+    eng::Director::resetForTests();
+    eng::ParticleSystemQuad::clearCache();
+    fs::remove_all(dir_);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  // Frames until the layer has no children left (at most `limit`).
+  int framesUntilGone(int limit) {
+    for (int f = 1; f <= limit; ++f) {
+      eng::Director::getInstance()->step();
+      if (layer_->getChildrenCount() == 0) return f;
+    }
+    return -1;
+  }
+
+  fs::path dir_;
+  eng::Layer* layer_ = nullptr;
+  Seen seen_;
+};
+
+// Every file the game names ships with the engine, is ours and finishes by itself.
+TEST_F(ParticlesTest, ShippedBurstsEmitAndRemoveThemselves) {
+  for (const char* file : {"ToolComplete_1.plist", "ToolComplete_2.plist", "ToolComplete_3.plist",
+                           "ToolComplete_4.plist", "ExplodingRing.plist"}) {
+    auto* ps = eng::ParticleSystemQuad::create(file);
+    ASSERT_NE(ps, nullptr) << file;
+    EXPECT_FALSE(ps->isFallback()) << file;
+    EXPECT_GT(ps->getDuration(), 0.0f) << file;
+    layer_->addChild(ps, 100);
+    eng::Director::getInstance()->step();
+    eng::Director::getInstance()->step();
+    EXPECT_FALSE(ps->particles().empty()) << file;
+    const int gone = framesUntilGone(60 * 5);
+    EXPECT_GT(gone, 0) << file << " never finished";
+  }
+  EXPECT_EQ(seen_.logsMentioning(".plist"), 0u);
+}
+
+TEST_F(ParticlesTest, MissingOrBrokenFilesGiveTheDefaultBurstAndOneLogLine) {
+  write("Broken.plist", "<plist><dict><key>duration</key><real>0.2</real>");  // cut short
+  write("WrongType.plist",
+        "<plist><dict><key>speed</key><string>fast</string></dict></plist>");
+  for (const char* file : {"Missing.plist", "Broken.plist", "WrongType.plist"}) {
+    for (int i = 0; i < 2; ++i) {
+      auto* ps = eng::ParticleSystemQuad::create(file);
+      ASSERT_NE(ps, nullptr);
+      EXPECT_TRUE(ps->isFallback()) << file;
+      layer_->addChild(ps);
+    }
+    EXPECT_EQ(seen_.logsMentioning(file), 1u) << file;
+    eng::Director::getInstance()->step();
+    eng::Director::getInstance()->step();
+    EXPECT_GT(framesUntilGone(60 * 3), 0) << file;
+  }
+}
+
+TEST_F(ParticlesTest, ReadsItsOwnKeysAndRepeatsExactly) {
+  write("Slow.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>duration</key><real>-1</real>"
+        "<key>emissionRate</key><real>60</real>"
+        "<key>maxParticles</key><integer>5</integer>"
+        "<key>lifespan</key><real>10</real>"
+        "<key>startColor</key><dict><key>red</key><real>0</real><key>green</key><real>1</real>"
+        "<key>blue</key><real>0</real><key>alpha</key><real>1</real></dict>"
+        "<key>texture</key><string>Dot.png</string>"
+        "<key>unknownNote</key><string>ignored</string>"
+        "</dict></plist>");
+  auto* a = eng::ParticleSystemQuad::create("Slow.plist");
+  auto* b = eng::ParticleSystemQuad::create("Slow.plist");
+  EXPECT_FALSE(a->isFallback());
+  EXPECT_LT(a->getDuration(), 0.0f);
+  EXPECT_EQ(a->texturePicture(), "Dot.png");
+  layer_->addChild(a);
+  layer_->addChild(b);
+  for (int i = 0; i < 30; ++i) eng::Director::getInstance()->step();
+  // One particle a frame, capped at five, and a forever emitter stays.
+  ASSERT_EQ(a->particles().size(), 5u);
+  EXPECT_TRUE(a->isActive());
+  EXPECT_EQ(layer_->getChildrenCount(), 2u);
+  EXPECT_EQ(a->particles()[0].start, (eng::Color4B{0, 255, 0, 255}));
+  // Two emitters of one file made in one frame move alike.
+  ASSERT_EQ(b->particles().size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(a->particles()[i].pos, b->particles()[i].pos);
+}
+
+TEST_F(ParticlesTest, ReportsTheBurstAtItsPlaceInTheScene) {
+  auto* box = eng::Node::create();
+  box->setPosition(100, 50);
+  layer_->addChild(box);
+  auto* ps = eng::ParticleSystemQuad::create("ExplodingRing.plist");
+  ps->setPosition(12, 34);
+  box->addChild(ps);
+  ASSERT_EQ(seen_.bursts.size(), 1u);
+  EXPECT_EQ(seen_.bursts[0].file, "ExplodingRing.plist");
+  EXPECT_FLOAT_EQ(seen_.bursts[0].x, 112.0f);
+  EXPECT_FLOAT_EQ(seen_.bursts[0].y, 84.0f);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Render textures: what lands in the texels, the eraser blend, and which transform draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "eng/engine.h"
+
+namespace {
+
+using eng::BlendFactor;
+using eng::BlendFunc;
+using eng::Color4B;
+
+const BlendFunc kEraser{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA};
+
+class RenderTextureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Director::resetForTests();
+    eng::PictureCatalogue::instance().reset();
+    eng::PictureCatalogue::instance().setAssetsDir("/nonexistent-assets");
+    eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(8, 8));
+    eng::PictureCatalogue::instance().declare("Bar.png", eng::Size(20, 10));
+    layer_ = eng::Layer::create();
+    scene_ = eng::Scene::create();
+    scene_->addChild(layer_);
+    rt_ = eng::RenderTexture::create(64, 64);
+    rt_->setPosition(32, 32);
+    layer_->addChild(rt_, 3);
+  }
+  void TearDown() override {
+    eng::setPictureSource({});
+    eng::Director::resetForTests();
+  }
+
+  eng::Sprite* sprite(const std::string& picture, float x, float y, eng::Node* parent = nullptr) {
+    auto* s = eng::Sprite::create(picture);
+    s->setPosition(x, y);
+    (parent ? parent : static_cast<eng::Node*>(layer_))->addChild(s);
+    return s;
+  }
+  void fillRed() {
+    rt_->beginWithClear(1, 0, 0, 1);
+    rt_->end();
+  }
+
+  eng::Scene* scene_ = nullptr;
+  eng::Layer* layer_ = nullptr;
+  eng::RenderTexture* rt_ = nullptr;
+};
+
+// round(v * (255 - a) / 255), the 8-bit step of one eraser stamp.
+int eraseStep(int v, int a) { return static_cast<int>(std::lround(v * (255 - a) / 255.0)); }
+
+TEST_F(RenderTextureTest, StartsEmptyAndClearsPremultiplied) {
+  EXPECT_EQ(rt_->pixel(10, 10), (Color4B{0, 0, 0, 0}));
+  EXPECT_EQ(rt_->getContentSize(), eng::Size(64, 64));
+  rt_->clear(1.0f, 0.5f, 0.0f, 0.5f);
+  EXPECT_EQ(rt_->pixel(0, 0), (Color4B{128, 64, 0, 128}));
+  EXPECT_EQ(rt_->pixel(64, 0), (Color4B{}));  // outside
+  EXPECT_EQ(rt_->pixel(-1, 3), (Color4B{}));
+
+  auto* tiny = eng::RenderTexture::create(0, 5);  // raised to 1, never empty
+  ASSERT_NE(tiny, nullptr);
+  EXPECT_EQ(tiny->pixelWidth(), 1);
+  EXPECT_EQ(tiny->pixelHeight(), 5);
+}
+
+TEST_F(RenderTextureTest, EraserClearsStampedTexelsOnlyAndAlphaToo) {
+  fillRed();
+  auto* brush = sprite("Brush.png", 20, 20);
+  brush->setBlendFunc(kEraser);
+  rt_->begin();
+  rt_->visitNode(brush);
+  rt_->end();
+  // The 8 x 8 brush centred on (20, 20) covers texels 16..23 in x and y.
+  for (auto [x, y] : {std::pair{16, 16}, {23, 23}, {20, 20}, {16, 23}}) {
+    EXPECT_EQ(rt_->pixel(x, y), (Color4B{0, 0, 0, 0})) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{15, 20}, {24, 20}, {20, 15}, {20, 24}, {50, 50}}) {
+    EXPECT_EQ(rt_->pixel(x, y), (Color4B{255, 0, 0, 255})) << x << "," << y;
+  }
+}
+
+TEST_F(RenderTextureTest, PartialStampsCompoundWithRoundingEachTime) {
+  // A brush picture whose alpha is 200 everywhere.
+  eng::setPictureSource([](const std::string&, eng::Size) {
+    auto img = std::make_shared<eng::PixelImage>();
+    img->width = img->height = 1;
+    img->rgba = {200, 200, 200, 200};
+    return eng::PixelImagePtr(img);
+  });
+  struct Case {
+    int opacity;
+    int stamps;
+  };
+  for (Case c : {Case{255, 1}, Case{255, 3}, Case{128, 1}, Case{128, 4}, Case{30, 7}}) {
+    fillRed();
+    auto* brush = sprite("Brush.png", 20, 20);
+    brush->setBlendFunc(kEraser);
+    brush->setScale(5);
+    brush->setOpacity(c.opacity);
+    rt_->begin();
+    for (int i = 0; i < c.stamps; ++i) rt_->visitNode(brush);
+    rt_->end();
+    const int a = static_cast<int>(std::lround(200 * c.opacity / 255.0));
+    int expect = 255;
+    for (int i = 0; i < c.stamps; ++i) expect = eraseStep(expect, a);
+    const Color4B got = rt_->pixel(20, 20);
+    EXPECT_EQ(got.r, expect) << "opacity " << c.opacity << " stamps " << c.stamps;
+    EXPECT_EQ(got.a, expect) << "opacity " << c.opacity << " stamps " << c.stamps;
+    EXPECT_EQ(got.g, 0);
+    // Scale 5 makes the footprint 40 x 40: texel 39 is inside, 41 beyond it.
+    EXPECT_EQ(rt_->pixel(39, 20).a, expect);
+    EXPECT_EQ(rt_->pixel(41, 20).a, 255);
+    brush->removeFromParent();
+  }
+}
+
+TEST_F(RenderTextureTest, NormalBlendIsPremultipliedOver) {
+  eng::setPictureSource([](const std::string&, eng::Size) {
+    auto img = std::make_shared<eng::PixelImage>();
+    img->width = img->height = 1;
+    img->rgba = {0, 0, 255, 255};  // opaque blue
+    return eng::PixelImagePtr(img);
+  });
+  auto* s = sprite("Brush.png", 10, 10);
+  s->setOpacity(128);
+  rt_->begin();
+  rt_->visitNode(s);
+  rt_->end();
+  EXPECT_EQ(rt_->pixel(10, 10), (Color4B{0, 0, 128, 128}));
+  fillRed();
+  rt_->begin();
+  rt_->visitNode(s);
+  rt_->end();
+  EXPECT_EQ(rt_->pixel(10, 10), (Color4B{127, 0, 128, 255}));
+}
+
+// Each node draws with its transform relative to the texture's parent: the layer's own squeeze
+// does not apply, the transforms of the node's ancestors below the layer do.
+TEST_F(RenderTextureTest, DrawsInTheTextureParentsSpace) {
+  layer_->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
+  layer_->setScale(1.0f, 0.5f);
+  auto* box = eng::Node::create();
+  box->setPosition(30, 10);
+  layer_->addChild(box);
+  eng::PictureCatalogue::instance().declare("Plank.png", eng::Size(20, 10));
+  auto* plank = sprite("Plank.png", 10, 30, box);  // layer space (40, 40)
+  plank->setRotation(90);                           // now 10 wide, 20 tall
+  rt_->begin();
+  rt_->visitNode(plank);
+  rt_->end();
+  auto on = [&](int x, int y) { return rt_->pixel(x, y).a == 255; };
+  EXPECT_TRUE(on(35, 30));
+  EXPECT_TRUE(on(44, 49));
+  EXPECT_FALSE(on(34, 40));
+  EXPECT_FALSE(on(45, 40));
+  EXPECT_FALSE(on(40, 29));
+  EXPECT_FALSE(on(40, 50));
+  // Drawing moved nothing.
+  EXPECT_EQ(plank->getParent(), box);
+  EXPECT_EQ(plank->getPosition(), eng::Vec2(10, 30));
+}
+
+TEST_F(RenderTextureTest, HiddenNodesDrawNothingAndBeginKeepsContent) {
+  fillRed();
+  auto* s = sprite("Brush.png", 20, 20);
+  s->setBlendFunc(kEraser);
+  s->setVisible(false);
+  rt_->begin();
+  rt_->visitNode(s);
+  rt_->end();
+  EXPECT_EQ(rt_->pixel(20, 20), (Color4B{255, 0, 0, 255}));
+
+  // A visible parent with the hidden child and a shown one: only the shown one erases.
+  auto* holder = eng::Node::create();
+  layer_->addChild(holder);
+  auto* hidden = sprite("Brush.png", 40, 40, holder);
+  hidden->setBlendFunc(kEraser);
+  hidden->setVisible(false);
+  auto* shown = sprite("Brush.png", 50, 10, holder);
+  shown->setBlendFunc(kEraser);
+  const std::uint64_t before = rt_->revision();
+  rt_->begin();
+  rt_->visitNode(holder);
+  rt_->end();
+  EXPECT_NE(rt_->revision(), before);
+  EXPECT_EQ(rt_->pixel(40, 40).a, 255);
+  EXPECT_EQ(rt_->pixel(50, 10).a, 0);
+}
+
+TEST_F(RenderTextureTest, LoadingBarFillsFromTheLeft) {
+  auto* bar = eng::LoadingBar::create("Bar.png", 50);
+  bar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+  bar->setPosition(20, 20);  // 20 x 10, centred: x 10..29
+  layer_->addChild(bar);
+  rt_->begin();
+  rt_->visitNode(bar);
+  rt_->end();
+  EXPECT_EQ(rt_->pixel(10, 20).a, 255);
+  EXPECT_EQ(rt_->pixel(19, 20).a, 255);
+  EXPECT_EQ(rt_->pixel(20, 20).a, 0);
+}
+
+}  // namespace
