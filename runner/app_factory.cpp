@@ -4,7 +4,9 @@
 #include "app/AppDelegate.h"
 
 namespace runner {
-std::unique_ptr<eng::Application> makeApp() { return createTidoraApp(); }
+std::unique_ptr<eng::Application> makeApp() {
+  return createTidoraApp();
+}
 }  // namespace runner
 
 #else
@@ -61,7 +63,9 @@ class DemoApp : public eng::Application {
 
 }  // namespace
 
-std::unique_ptr<eng::Application> makeApp() { return std::make_unique<DemoApp>(); }
+std::unique_ptr<eng::Application> makeApp() {
+  return std::make_unique<DemoApp>();
+}
 
 }  // namespace runner
 #endif

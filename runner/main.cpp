@@ -9,10 +9,10 @@
 #include <iostream>
 #include <mutex>
 
+#include "app_factory.h"
 #include "eng/engine.h"
 #include "eng/headless.h"
 #include "eng_sdl/media.h"
-#include "app_factory.h"
 #include "options.h"
 #include "script.h"
 #include "trace.h"
@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 std::atomic<bool> g_interrupted{false};
 
-void onSignal(int) { g_interrupted = true; }
+void onSignal(int) {
+  g_interrupted = true;
+}
 
 // The settings file when playing: the user's data folder, as the device keeps it in its own.
 std::string userSettingsPath() {
@@ -259,7 +261,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(o.shotDir, ec);
-    if (!fs::is_directory(o.shotDir, ec)) return badUsage("cannot use the shot folder " + o.shotDir);
+    if (!fs::is_directory(o.shotDir, ec))
+      return badUsage("cannot use the shot folder " + o.shotDir);
   }
   const bool scripted = script.has_value();
   const bool unattended = scripted || o.headless;
@@ -280,12 +283,14 @@ int main(int argc, char** argv) {
 
   eng::Headless::Options ho;
   ho.settingsPath = !o.settings.empty() ? o.settings : unattended ? "" : userSettingsPath();
-  ho.seed = o.seed.value_or(unattended ? 1
-                                       : static_cast<std::uint64_t>(
-                                             std::chrono::system_clock::now().time_since_epoch().count()));
+  ho.seed = o.seed.value_or(unattended
+                                ? 1
+                                : static_cast<std::uint64_t>(
+                                      std::chrono::system_clock::now().time_since_epoch().count()));
   ho.language = unattended ? "en" : desktopLanguage();
   ho.hostScale = o.scale;
-  const runner::HostMode host = o.host.value_or(scripted ? runner::HostMode::Record : runner::HostMode::Auto);
+  const runner::HostMode host =
+      o.host.value_or(scripted ? runner::HostMode::Record : runner::HostMode::Auto);
   ho.host = host == runner::HostMode::None ? eng::Headless::HostMode::None
                                            : eng::Headless::HostMode::Record;
   ho.assetsDir = !o.assets.empty() ? o.assets : std::string(TIDORA_SOURCE_DIR) + "/assets";
@@ -294,14 +299,18 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
 
   AutoHost autoHost;
-  eng::Headless h(ho, runner::makeApp);
+  // The driver sets the services up afresh at launch and then asks for the app; the desktop's
+  // media go in at that moment, so the launch hook already plays through them.
+  auto makeApp = [&]() {
+    eng::sdl::initMedia();
+    if (window) eng::Audio::instance().setSink(eng::sdl::createMixerSink(ho.assetsDir));
+    if (window && !scripted) eng::Platform::instance().setLinkOpener(eng::sdl::openLinkOnDesktop);
+    return runner::makeApp();
+  };
+  eng::Headless h(ho, makeApp);
   if (tracing) eng::addObserver(&trace);
   if (host == runner::HostMode::Auto) eng::addObserver(&autoHost);
   h.launch();
-  // The launch set up the services afresh; the desktop's media go in before the first frame.
-  eng::sdl::initMedia();
-  if (window) eng::Audio::instance().setSink(eng::sdl::createMixerSink(ho.assetsDir));
-  if (window && !scripted) eng::Platform::instance().setLinkOpener(eng::sdl::openLinkOnDesktop);
 
   int rc = 0;
   {

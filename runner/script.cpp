@@ -27,7 +27,9 @@ bool wholeNumber(const std::string& s, long& out) {
   return *end == '\0';
 }
 
-long framesFor(double seconds) { return std::lround(seconds * 60.0); }
+long framesFor(double seconds) {
+  return std::lround(seconds * 60.0);
+}
 
 bool validShotName(const std::string& n) {
   if (n.empty() || n == "." || n == "..") return false;

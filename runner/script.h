@@ -25,11 +25,11 @@ struct Command {
   };
   Kind kind = Kind::Frames;
   int line = 0;
-  long frames = 0;         // Frames; Drag: moves
-  float x = 0, y = 0;      // point; Drag: start
-  float x2 = 0, y2 = 0;    // Drag: end
-  int key = 6;             // Key
-  std::string name;        // Host: entry; Shot: file name without .png
+  long frames = 0;       // Frames; Drag: moves
+  float x = 0, y = 0;    // point; Drag: start
+  float x2 = 0, y2 = 0;  // Drag: end
+  int key = 6;           // Key
+  std::string name;      // Host: entry; Shot: file name without .png
 };
 
 struct Script {

@@ -13,11 +13,21 @@ std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -93,8 +103,9 @@ void Trace::event(const std::string& ev, const std::string& fields) {
   if (!out_) return;
   const std::uint64_t f = eng::Director::getInstance()->getFrameCount();
   char head[64];
-  std::snprintf(head, sizeof head, "{\"f\":%llu,\"t\":%.4f,\"ev\":",
-                static_cast<unsigned long long>(f), static_cast<double>(f) / 60.0);
+  std::snprintf(head, sizeof head,
+                "{\"f\":%llu,\"t\":%.4f,\"ev\":", static_cast<unsigned long long>(f),
+                static_cast<double>(f) / 60.0);
   std::string line = head + jsonString(ev) + (fields.empty() ? "" : "," + fields) + "}\n";
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fflush(out_);  // a crash keeps every line written so far
@@ -118,9 +129,13 @@ void Trace::onSetting(const std::string& key, const std::string& value) {
   event("setting", "\"key\":" + jsonString(key) + ",\"value\":" + value);
 }
 
-void Trace::onLog(const std::string& text) { event("log", "\"text\":" + jsonString(text)); }
+void Trace::onLog(const std::string& text) {
+  event("log", "\"text\":" + jsonString(text));
+}
 
-void Trace::onLink(const std::string& url) { event("link", "\"url\":" + jsonString(url)); }
+void Trace::onLink(const std::string& url) {
+  event("link", "\"url\":" + jsonString(url));
+}
 
 void Trace::onHostCall(const std::string& method, const std::string& sig,
                        const std::vector<std::string>& args, bool found) {
@@ -139,8 +154,8 @@ void Trace::onSceneRunning(const std::string& name) {
 }
 
 void Trace::onBurst(const std::string& file, float x, float y) {
-  event("burst", "\"file\":" + jsonString(file) + ",\"x\":" + jsonNumber(x) +
-                     ",\"y\":" + jsonNumber(y));
+  event("burst",
+        "\"file\":" + jsonString(file) + ",\"x\":" + jsonNumber(x) + ",\"y\":" + jsonNumber(y));
 }
 
 }  // namespace runner

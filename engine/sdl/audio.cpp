@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 class MixerSink : public AudioSink {
  public:

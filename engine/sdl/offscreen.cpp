@@ -26,7 +26,8 @@ Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
     logf("Off-screen renderer unavailable: %s", SDL_GetError());
     return;
   }
-  impl_->draw = std::make_unique<SdlRenderer>(impl_->renderer, impl_->surface->w, impl_->surface->h);
+  impl_->draw =
+      std::make_unique<SdlRenderer>(impl_->renderer, impl_->surface->w, impl_->surface->h);
 }
 
 Offscreen::~Offscreen() = default;
@@ -48,7 +49,7 @@ Color4B Offscreen::pixel(int x, int y) const {
   if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
   const int row = s->h - 1 - y;
   Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                               row * s->pitch + x * 4);
+                                              row * s->pitch + x * 4);
   Color4B c;
   SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
   return c;

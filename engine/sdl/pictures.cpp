@@ -77,7 +77,8 @@ PixelImagePtr premultiplied(SDL_Surface* s) {
     std::uint8_t* out = img->rgba.data() + static_cast<std::size_t>(y) * s->w * 4;
     for (int x = 0; x < s->w * 4; x += 4) {
       int a = row[x + 3];
-      for (int k = 0; k < 3; ++k) out[x + k] = static_cast<std::uint8_t>((row[x + k] * a + 127) / 255);
+      for (int k = 0; k < 3; ++k)
+        out[x + k] = static_cast<std::uint8_t>((row[x + k] * a + 127) / 255);
       out[x + 3] = static_cast<std::uint8_t>(a);
     }
   }
@@ -103,7 +104,9 @@ SDL_Surface* Pictures::loadFile(const std::string& path) {
   if (fileExists(path)) {
     SurfacePtr raw(IMG_Load(path.c_str()));
     if (raw) s.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!s) logOnce(path, "Picture unreadable, drawn as a placeholder: " + path + " (" + SDL_GetError() + ")");
+    if (!s)
+      logOnce(path,
+              "Picture unreadable, drawn as a placeholder: " + path + " (" + SDL_GetError() + ")");
   }
   return files_.emplace(path, std::move(s)).first->second.get();
 }
@@ -117,7 +120,8 @@ std::optional<Size> Pictures::probe(const std::string& path) {
 SDL_Surface* Pictures::surface(const std::string& name) {
   const std::string path = pathOf(name);
   auto it = byName_.find(path);
-  if (it != byName_.end()) return it->second.surface.get() ? it->second.surface.get() : loadFile(path);
+  if (it != byName_.end())
+    return it->second.surface.get() ? it->second.surface.get() : loadFile(path);
   Entry e;
   SDL_Surface* real = loadFile(path);
   if (!real) {
@@ -150,7 +154,8 @@ std::string resolveFont(const std::string& fontFile) {
     }
   }
   if (!fileExists(kFallbackFont)) {
-    logOnce("font-missing", std::string("No font found (install fonts-dejavu-core): ") + kFallbackFont);
+    logOnce("font-missing",
+            std::string("No font found (install fonts-dejavu-core): ") + kFallbackFont);
     return {};
   }
   if (!fontFile.empty()) {
@@ -173,7 +178,8 @@ TTF_Font* Fonts::get(const std::string& fontFile, int px) {
   std::string path = resolveFont(fontFile);
   if (!path.empty() && TTF_WasInit()) {
     font = TTF_OpenFont(path.c_str(), px);
-    if (!font) logOnce("font-open:" + path, "Font unreadable: " + path + " (" + TTF_GetError() + ")");
+    if (!font)
+      logOnce("font-open:" + path, "Font unreadable: " + path + " (" + TTF_GetError() + ")");
   }
   open_[key] = font;
   return font;
@@ -191,7 +197,8 @@ SurfacePtr renderText(const std::string& text, const std::string& fontFile, int 
   TTF_Font* font = Fonts::instance().get(fontFile, px);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-  return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
+  return SurfacePtr(
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
 }
 
 void initMedia() {
@@ -203,8 +210,7 @@ void initMedia() {
   }
   PictureCatalogue::instance().setProbe(
       [](const std::string& path) { return Pictures::instance().probe(path); });
-  setPictureSource(
-      [](const std::string& name, Size) { return Pictures::instance().pixels(name); });
+  setPictureSource([](const std::string& name, Size) { return Pictures::instance().pixels(name); });
 }
 
 void clearMediaCaches() {

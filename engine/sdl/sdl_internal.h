@@ -7,9 +7,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "eng/director.h"
@@ -56,6 +57,7 @@ class Pictures {
 class Fonts {
  public:
   static Fonts& instance();
+  ~Fonts() { clear(); }
   TTF_Font* get(const std::string& fontFile, int px);
   void clear();
 
@@ -76,8 +78,8 @@ class SdlRenderer : public Renderer {
   void renderFrame(Director& d);
   void renderTree(Node* root, Color4B background);
 
-  void drawPicture(const std::string& picture, Size contentSize, const Affine& world,
-                   int opacity, bool flipX, Color3B tint) override;
+  void drawPicture(const std::string& picture, Size contentSize, const Affine& world, int opacity,
+                   bool flipX, Color3B tint) override;
   void drawRect(Size size, const Affine& world, Color4B color) override;
   void drawLabel(const Label& label, const Affine& world) override;
   void drawLoadingBar(const LoadingBar& bar, const Affine& world) override;
@@ -105,6 +107,8 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* r_;
   int w_, h_;
   std::unordered_map<std::string, TexturePtr> pictures_;
+  // Pictures without a transparent texel are copied, not blended, while drawn fully opaque.
+  std::unordered_set<SDL_Texture*> opaque_;
   struct LabelTex {
     TexturePtr tex;
     int w = 0, h = 0;
@@ -117,7 +121,7 @@ class SdlRenderer : public Renderer {
     bool used = false;
   };
   std::unordered_map<const RenderTexture*, RtTex> rts_;
-  std::vector<std::uint8_t> rtScratch_;
+  std::vector<Uint32> rtScratch_;
   TexturePtr dot_;
   TexturePtr targets_[2];
   std::vector<SDL_Rect> clips_;

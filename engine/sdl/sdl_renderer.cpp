@@ -35,6 +35,29 @@ SurfacePtr makeDot() {
   return s;
 }
 
+// Draws triangles; a refusal by SDL is logged once rather than lost silently.
+void geometry(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
+              int ni) {
+  if (SDL_RenderGeometry(r, tex, v, nv, idx, ni) != 0) {
+    static bool said = false;
+    if (!said) logf("Drawing refused by SDL: %s", SDL_GetError());
+    said = true;
+  }
+}
+
+// True when every texel of an RGBA32 surface has alpha 255.
+bool isOpaque(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 3; x < s->w * 4; x += 4) opaque = opaque && row[x] == 255;
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height) : r_(r), w_(width), h_(height) {}
@@ -48,8 +71,14 @@ SDL_FPoint SdlRenderer::toScreen(Vec2 p) const {
 SDL_Texture* SdlRenderer::picture(const std::string& name) {
   auto it = pictures_.find(name);
   if (it != pictures_.end()) return it->second.get();
-  TexturePtr t(SDL_CreateTextureFromSurface(r_, Pictures::instance().surface(name)));
-  if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_Surface* s = Pictures::instance().surface(name);
+  // ARGB8888, the target's own format: SDL's fast blending paths need the two to match.
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  TexturePtr t(SDL_CreateTextureFromSurface(r_, argb ? argb.get() : s));
+  if (t) {
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    if (isOpaque(s)) opaque_.insert(t.get());
+  }
   return pictures_.emplace(name, std::move(t)).first->second.get();
 }
 
@@ -73,13 +102,62 @@ SDL_Texture* SdlRenderer::target(int which) {
 void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv, SDL_Color mod,
                        bool flipX) {
   if (clippedAway_ || local.width <= 0.0f || local.height <= 0.0f || mod.a == 0) return;
-  const Vec2 corners[4] = {{0, 0}, {local.width, 0}, {local.width, local.height}, {0, local.height}};
-  const float ul = flipX ? uv.u1 : uv.u0, ur = flipX ? uv.u0 : uv.u1;
-  const SDL_FPoint tc[4] = {{ul, uv.v1}, {ur, uv.v1}, {ur, uv.v0}, {ul, uv.v0}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {toScreen(world.apply(corners[i])), mod, tc[i]};
+  // Where the picture's top-left, top-right and bottom-left corners land on the target.
+  const float lx0 = flipX ? local.width : 0.0f, lx1 = flipX ? 0.0f : local.width;
+  const SDL_FPoint tl = toScreen(world.apply({lx0, local.height}));
+  const SDL_FPoint tr = toScreen(world.apply({lx1, local.height}));
+  const SDL_FPoint bl = toScreen(world.apply({lx0, 0.0f}));
+  const float exx = tr.x - tl.x, exy = tr.y - tl.y, eyx = bl.x - tl.x, eyy = bl.y - tl.y;
+  const float w = std::hypot(exx, exy), h = std::hypot(eyx, eyy);
+  if (!(w > 1e-4f && h > 1e-4f)) return;  // degenerate or not finite
+
+  if (tex && std::fabs(exx * eyx + exy * eyy) <= 1e-4f * w * h) {
+    // Turned, scaled or mirrored but not skewed: a rotated copy. (SDL 2.26's software renderer
+    // can crash on large textured quads sent as triangles, so they never go that way.)
+    float angle = std::atan2(exy, exx) * 180.0f / kPi;
+    const float snapped = std::round(angle / 90.0f) * 90.0f;
+    if (std::fabs(angle - snapped) < 1e-3f) angle = snapped;
+    const float rad = angle * kPi / 180.0f;
+    const bool flipV = eyx * -std::sin(rad) + eyy * std::cos(rad) < 0.0f;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)),
+                 static_cast<int>(std::lround(uv.v0 * th)),
+                 std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * tw))),
+                 std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * th)))};
+    const float cx = tl.x + (exx + eyx) * 0.5f, cy = tl.y + (exy + eyy) * 0.5f;
+    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    SDL_FPoint centre{w * 0.5f, h * 0.5f};
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, mod.a);
+    if (opaque_.count(tex)) {
+      // A turned copy has transparent corners, so only upright ones may skip blending.
+      const bool copy = mod.a == 255 && angle == 0.0f;
+      SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    if (angle == 0.0f && !flipV) {
+      SDL_RenderCopyF(r_, tex, &src, &dst);  // the plain blit: far cheaper than a turned copy
+    } else {
+      SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &centre,
+                        flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
+  }
+  if (!tex && exy == 0.0f && eyx == 0.0f) {
+    SDL_SetRenderDrawColor(r_, mod.r, mod.g, mod.b, mod.a);
+    SDL_FRect rect{std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
+    SDL_RenderFillRectF(r_, &rect);
+    return;
+  }
+  const SDL_FPoint br{tr.x + eyx, tr.y + eyy};
+  SDL_Vertex v[4] = {{tl, mod, {uv.u0, uv.v0}},
+                     {tr, mod, {uv.u1, uv.v0}},
+                     {br, mod, {uv.u1, uv.v1}},
+                     {bl, mod, {uv.u0, uv.v1}}};
   static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r_, tex, v, 4, kIdx, 6);
+  geometry(r_, tex, v, 4, kIdx, 6);
 }
 
 void SdlRenderer::drawPicture(const std::string& name, Size contentSize, const Affine& world,
@@ -113,7 +191,8 @@ void SdlRenderer::drawLabel(const Label& label, const Affine& world) {
   const Size cs = label.getContentSize();
   Affine place{1, 0, 0, 1, (cs.width - lt.w) * 0.5f, cs.height - lt.h};
   const Color4B c = label.getTextColor();
-  SDL_Color mod{c.r, c.g, c.b, static_cast<Uint8>(c.a * std::clamp(label.getOpacity(), 0, 255) / 255)};
+  SDL_Color mod{c.r, c.g, c.b,
+                static_cast<Uint8>(c.a * std::clamp(label.getOpacity(), 0, 255) / 255)};
   quad(lt.tex.get(), Size(lt.w, lt.h), world * place, Uv{}, mod, false);
 }
 
@@ -140,16 +219,16 @@ void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& worl
     Color4B c = p.currentColor();
     SDL_Color col{c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * alpha))};
     const int base = static_cast<int>(v.size());
-    const Vec2 corners[4] = {p.pos + Vec2(-half, -half), p.pos + Vec2(half, -half),
-                             p.pos + Vec2(half, half), p.pos + Vec2(-half, half)};
-    const SDL_FPoint tc[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    // Top-left first, the order SDL's software renderer handles safely.
+    const Vec2 corners[4] = {p.pos + Vec2(-half, half), p.pos + Vec2(half, half),
+                             p.pos + Vec2(half, -half), p.pos + Vec2(-half, -half)};
+    const SDL_FPoint tc[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) v.push_back({toScreen(world.apply(corners[i])), col, tc[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
   }
   if (v.empty()) return;
   if (tex) SDL_SetTextureBlendMode(tex, ps.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(r_, tex, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  geometry(r_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
@@ -160,24 +239,24 @@ void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world
   int tw = 0, th = 0;
   if (e.tex) SDL_QueryTexture(e.tex.get(), nullptr, nullptr, &tw, &th);
   if (!e.tex || tw != w || th != h) {
-    e.tex.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h));
+    e.tex.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     e.revision = 0;
     if (!e.tex) return;
     SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
   }
   if (e.revision != rt.revision()) {
-    // Texels are premultiplied with rows bottom-up; SDL blends straight alpha top-down.
-    rtScratch_.resize(static_cast<std::size_t>(w) * h * 4);
+    // Texels are premultiplied RGBA with rows bottom-up; SDL blends straight ARGB top-down.
+    rtScratch_.resize(static_cast<std::size_t>(w) * h);
     const std::uint8_t* src = rt.rgba().data();
     for (int y = 0; y < h; ++y) {
       const std::uint8_t* in = src + static_cast<std::size_t>(y) * w * 4;
-      std::uint8_t* out = rtScratch_.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
-      for (int x = 0; x < w * 4; x += 4) {
-        const int a = in[x + 3];
-        for (int k = 0; k < 3; ++k) {
-          out[x + k] = a ? static_cast<std::uint8_t>(std::min(255, (in[x + k] * 255 + a / 2) / a)) : 0;
-        }
-        out[x + 3] = static_cast<std::uint8_t>(a);
+      Uint32* out = rtScratch_.data() + static_cast<std::size_t>(h - 1 - y) * w;
+      for (int x = 0; x < w; ++x, in += 4) {
+        const Uint32 a = in[3];
+        auto straight = [a](Uint32 c) {
+          return a ? std::min<Uint32>(255, (c * 255 + a / 2) / a) : 0;
+        };
+        out[x] = a << 24 | straight(in[0]) << 16 | straight(in[1]) << 8 | straight(in[2]);
       }
     }
     SDL_UpdateTexture(e.tex.get(), nullptr, rtScratch_.data(), w * 4);
@@ -225,7 +304,8 @@ void SdlRenderer::drawScene(Scene* s) {
 
 void SdlRenderer::fillBlack(float alpha) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+  SDL_SetRenderDrawColor(r_, 0, 0, 0,
+                         static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
   SDL_RenderFillRect(r_, nullptr);
 }
 
@@ -251,15 +331,17 @@ void SdlRenderer::drawRadial(SDL_Texture* incoming, float progress) {
     float s = 1e9f;
     if (std::fabs(dx) > 1e-6f) s = std::min(s, (dx > 0 ? w_ - cx : cx) / std::fabs(dx));
     if (std::fabs(dy) > 1e-6f) s = std::min(s, (dy > 0 ? h_ - cy : cy) / std::fabs(dy));
-    const float x = cx + dx * s, y = cy + dy * s;
-    v.push_back({{x, y}, white, {x / w_, y / h_}});
+    // SDL refuses texture coordinates even a rounding error outside [0, 1].
+    const float x = std::clamp(cx + dx * s, 0.0f, static_cast<float>(w_));
+    const float y = std::clamp(cy + dy * s, 0.0f, static_cast<float>(h_));
+    v.push_back({{x, y}, white, {std::clamp(x / w_, 0.0f, 1.0f), std::clamp(y / h_, 0.0f, 1.0f)}});
   }
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
     idx.insert(idx.end(), {0, i, i + 1});
   }
-  SDL_RenderGeometry(r_, incoming, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  geometry(r_, incoming, v.data(), static_cast<int>(v.size()), idx.data(),
+           static_cast<int>(idx.size()));
 }
 
 // The outgoing frame splits into three columns that slide off, alternately up and down.

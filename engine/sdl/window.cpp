@@ -85,7 +85,8 @@ Window::Events Window::poll(bool input) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const SDL_Keycode k = e.key.keysym.sym;
-        if (input && !e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)) {
+        if (input && !e.key.repeat &&
+            (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)) {
           d->queueKey(KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
         }
         break;
@@ -102,8 +103,12 @@ void Window::present() {
   SDL_RenderPresent(impl_->renderer);
 }
 
-std::uint64_t realTicksMs() { return SDL_GetTicks64(); }
+std::uint64_t realTicksMs() {
+  return SDL_GetTicks64();
+}
 
-void sleepMs(unsigned ms) { SDL_Delay(ms); }
+void sleepMs(unsigned ms) {
+  SDL_Delay(ms);
+}
 
 }  // namespace eng::sdl

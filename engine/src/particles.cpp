@@ -1,12 +1,11 @@
 // Particle emitters and their description files.
 #include "eng/particles.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -145,7 +144,7 @@ std::string parse(const std::string& path, ParticleDescription& d) {
     }
     if (known) continue;
     if (name == "startColor" || name == "startColorVariance" || name == "endColor") {
-      Color4F& c = name == "startColor"   ? d.startColor
+      Color4F& c = name == "startColor" ? d.startColor
                    : name == "endColor" ? d.endColor
                                         : d.startColorVariance;
       if (!readColor(v, c)) return "key " + name + " needs a colour dict";
@@ -223,7 +222,9 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& file) {
   return createNode<ParticleSystemQuad>(file);
 }
 
-void ParticleSystemQuad::clearCache() { cache().clear(); }
+void ParticleSystemQuad::clearCache() {
+  cache().clear();
+}
 
 bool ParticleSystemQuad::init(const std::string& file) {
   file_ = file;
@@ -235,9 +236,15 @@ bool ParticleSystemQuad::init(const std::string& file) {
   return true;
 }
 
-float ParticleSystemQuad::getDuration() const { return desc_->duration; }
-const std::string& ParticleSystemQuad::texturePicture() const { return desc_->texture; }
-bool ParticleSystemQuad::isAdditive() const { return desc_->additive; }
+float ParticleSystemQuad::getDuration() const {
+  return desc_->duration;
+}
+const std::string& ParticleSystemQuad::texturePicture() const {
+  return desc_->texture;
+}
+bool ParticleSystemQuad::isAdditive() const {
+  return desc_->additive;
+}
 
 void ParticleSystemQuad::onEnter() {
   Node::onEnter();

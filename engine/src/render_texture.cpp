@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "eng/particles.h"
@@ -67,30 +68,45 @@ struct Source {
 };
 
 Source wholeImage(const PixelImage& img) {
-  return {img.rgba.data(), img.width, img.height, false, 0.0f, 0.0f,
-          static_cast<float>(img.width), static_cast<float>(img.height)};
+  return {img.rgba.data(),
+          img.width,
+          img.height,
+          false,
+          0.0f,
+          0.0f,
+          static_cast<float>(img.width),
+          static_cast<float>(img.height)};
 }
 
-// Per-pixel blend ops over premultiplied src (s) and dst (d).
+// round(a * b / 255) for bytes, in a form compilers turn into 16-bit vector lanes: with
+// t = a * b + 128, (t * 257) >> 16 equals (t + (t >> 8)) >> 8 for every pair of bytes.
+inline std::uint8_t mul255v(std::uint8_t a, std::uint8_t b) {
+  const std::uint16_t t = static_cast<std::uint16_t>(a * b + 128);
+  return static_cast<std::uint8_t>((static_cast<std::uint32_t>(t) * 257u) >> 16);
+}
+
+// Row blends over premultiplied bytes: s is the sampled source row and k holds, per byte, 255
+// minus that pixel's source alpha. Kept out of line so that the restrict promise survives and
+// the loops vectorise; on x86-64 a wider copy is picked at run time where the CPU has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TIDORA_ROW_CLONES __attribute__((noinline, target_clones("avx2", "default")))
+#else
+#define TIDORA_ROW_CLONES __attribute__((noinline))
+#endif
 struct NormalBlend {  // (ONE, ONE_MINUS_SRC_ALPHA)
-  static bool skip(int sa, int sr, int sg, int sb) { return (sa | sr | sg | sb) == 0; }
-  static void apply(std::uint8_t* d, int sr, int sg, int sb, int sa) {
-    int k = 255 - sa;
-    d[0] = static_cast<std::uint8_t>(std::min(255, sr + mul255(d[0], k)));
-    d[1] = static_cast<std::uint8_t>(std::min(255, sg + mul255(d[1], k)));
-    d[2] = static_cast<std::uint8_t>(std::min(255, sb + mul255(d[2], k)));
-    d[3] = static_cast<std::uint8_t>(std::min(255, sa + mul255(d[3], k)));
+  TIDORA_ROW_CLONES static void row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
+                                    const std::uint8_t* __restrict k, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      const int v = s[i] + mul255v(d[i], k[i]);
+      d[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
   }
 };
 
 struct EraseBlend {  // (ZERO, ONE_MINUS_SRC_ALPHA)
-  static bool skip(int sa, int, int, int) { return sa == 0; }
-  static void apply(std::uint8_t* d, int, int, int, int sa) {
-    int k = 255 - sa;
-    d[0] = static_cast<std::uint8_t>(mul255(d[0], k));
-    d[1] = static_cast<std::uint8_t>(mul255(d[1], k));
-    d[2] = static_cast<std::uint8_t>(mul255(d[2], k));
-    d[3] = static_cast<std::uint8_t>(mul255(d[3], k));
+  TIDORA_ROW_CLONES static void row(std::uint8_t* __restrict d, const std::uint8_t* __restrict,
+                                    const std::uint8_t* __restrict k, int bytes) {
+    for (int i = 0; i < bytes; ++i) d[i] = mul255v(d[i], k[i]);
   }
 };
 
@@ -114,14 +130,13 @@ int factor(BlendFactor f, int sa, int da) {
 
 struct GenericBlend {
   BlendFunc f;
-  static bool skip(int, int, int, int) { return false; }
-  void apply(std::uint8_t* d, int sr, int sg, int sb, int sa) const {
-    int fs = factor(f.src, sa, d[3]);
-    int fd = factor(f.dst, sa, d[3]);
-    d[0] = static_cast<std::uint8_t>(std::min(255, mul255(sr, fs) + mul255(d[0], fd)));
-    d[1] = static_cast<std::uint8_t>(std::min(255, mul255(sg, fs) + mul255(d[1], fd)));
-    d[2] = static_cast<std::uint8_t>(std::min(255, mul255(sb, fs) + mul255(d[2], fd)));
-    d[3] = static_cast<std::uint8_t>(std::min(255, mul255(sa, fs) + mul255(d[3], fd)));
+  void row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t*, int bytes) const {
+    for (int i = 0; i < bytes; i += 4, d += 4, s += 4) {
+      const int fs = factor(f.src, s[3], d[3]), fd = factor(f.dst, s[3], d[3]);
+      for (int c = 0; c < 4; ++c) {
+        d[c] = static_cast<std::uint8_t>(std::min(255, mul255(s[c], fs) + mul255(d[c], fd)));
+      }
+    }
   }
 };
 
@@ -133,6 +148,31 @@ bool spanOf(float A, float B, float L, float& lo, float& hi) {
   lo = std::max(lo, p0);
   hi = std::min(hi, p1);
   return lo < hi;
+}
+
+// The source's texels with tint and opacity applied (premultiplied stays premultiplied). The
+// last result is kept, since eraser stamps draw the same brush over and over.
+const std::uint8_t* modulated(const Source& src, int mr, int mg, int mb, int ma) {
+  if ((mr & mg & mb & ma) == 255) return src.px;
+  struct Last {
+    const std::uint8_t* px = nullptr;
+    int iw = 0, ih = 0, mr = -1, mg = -1, mb = -1, ma = -1;
+    std::vector<std::uint8_t> out;
+  };
+  static Last last;
+  if (last.px == src.px && last.iw == src.iw && last.ih == src.ih && last.mr == mr &&
+      last.mg == mg && last.mb == mb && last.ma == ma) {
+    return last.out.data();
+  }
+  const std::size_t n = static_cast<std::size_t>(src.iw) * src.ih * 4;
+  last.out.resize(n);
+  const int m[4] = {mr, mg, mb, ma};
+  for (std::size_t i = 0; i < n; ++i) {
+    last.out[i] = static_cast<std::uint8_t>(mul255(src.px[i], m[i & 3]));
+  }
+  last.px = src.px, last.iw = src.iw, last.ih = src.ih;
+  last.mr = mr, last.mg = mg, last.mb = mb, last.ma = ma;
+  return last.out.data();
 }
 
 class Canvas {
@@ -165,6 +205,9 @@ class Canvas {
   }
 
  private:
+  // Nearest-texel sampling, one row at a time: each covered span is gathered into a row buffer
+  // (reused while it maps to the same texels, as for an upright brush at scale 5) and then
+  // blended in one pass.
   template <class Op>
   void quadWith(const Op& op, const Source& src, float lw, float lh, const Affine& m, Color3B tint,
                 int opacity, bool flipX) {
@@ -183,14 +226,21 @@ class Canvas {
     int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
     if (y0 >= y1) return;
 
-    const int mr = mul255(tint.r, opacity), mg = mul255(tint.g, opacity),
-              mb = mul255(tint.b, opacity), ma = opacity;
+    const std::uint8_t* texels = modulated(src, mul255(tint.r, opacity), mul255(tint.g, opacity),
+                                           mul255(tint.b, opacity), opacity);
     // Local x to image x (flip mirrors the picture inside its box), local y to image row.
     const float su = (src.u1 - src.u0) / lw, sv = (src.v1 - src.v0) / lh;
     const int colMin = std::clamp(static_cast<int>(std::floor(src.u0)), 0, src.iw - 1);
     const int colMax = std::clamp(static_cast<int>(std::ceil(src.u1)) - 1, colMin, src.iw - 1);
     const int rowMin = std::clamp(static_cast<int>(std::floor(src.v0)), 0, src.ih - 1);
     const int rowMax = std::clamp(static_cast<int>(std::ceil(src.v1)) - 1, rowMin, src.ih - 1);
+    const float dix = (flipX ? -inv.a : inv.a) * su, diy = -inv.b * sv;
+    // Upright (no turn or skew): every row of a span reads the same columns.
+    const bool upright = inv.b == 0.0f && inv.c == 0.0f;
+
+    rowS_.resize(static_cast<std::size_t>(w_) * 4);
+    rowK_.resize(static_cast<std::size_t>(w_) * 4);
+    int lastRow = -1, lastXs = -1, lastXe = -1;
 
     for (int y = y0; y < y1; ++y) {
       const float py = static_cast<float>(y) + 0.5f;
@@ -204,27 +254,49 @@ class Canvas {
       if (xs >= xe) continue;
 
       const float px0 = static_cast<float>(xs) + 0.5f;
-      float lx = inv.a * px0 + bx, ly = inv.b * px0 + by;
+      const float lx = inv.a * px0 + bx, ly = inv.b * px0 + by;
       float ix = src.u0 + (flipX ? (lw - lx) : lx) * su;
       float iy = src.v0 + (lh - ly) * sv;
-      const float dix = (flipX ? -inv.a : inv.a) * su, diy = -inv.b * sv;
-      std::uint8_t* d = px_ + (static_cast<std::size_t>(y) * w_ + xs) * 4;
-      for (int x = xs; x < xe; ++x, d += 4, ix += dix, iy += diy) {
-        int col = std::clamp(static_cast<int>(ix), colMin, colMax);
-        int row = std::clamp(static_cast<int>(iy), rowMin, rowMax);
-        if (src.bottomUp) row = src.ih - 1 - row;
-        const std::uint8_t* s = src.px + (static_cast<std::size_t>(row) * src.iw + col) * 4;
-        int sa = mul255(s[3], ma);
-        int sr = mul255(s[0], mr), sg = mul255(s[1], mg), sb = mul255(s[2], mb);
-        if (Op::skip(sa, sr, sg, sb)) continue;
-        op.apply(d, sr, sg, sb, sa);
+      const int n = xe - xs;
+      const int firstRow = std::clamp(static_cast<int>(iy), rowMin, rowMax);
+      // Raw pointers: byte stores may alias anything, which would reload every member.
+      std::uint8_t* __restrict s = rowS_.data();
+      std::uint8_t* __restrict k = rowK_.data();
+      auto put = [&](int i, const std::uint8_t* t) {
+        std::memcpy(s + i * 4, t, 4);
+        const std::uint32_t inv = (255u - t[3]) * 0x01010101u;
+        std::memcpy(k + i * 4, &inv, 4);
+      };
+      if (!upright) {
+        for (int i = 0; i < n; ++i, ix += dix, iy += diy) {
+          const int col = std::clamp(static_cast<int>(ix), colMin, colMax);
+          int row = std::clamp(static_cast<int>(iy), rowMin, rowMax);
+          if (src.bottomUp) row = src.ih - 1 - row;
+          put(i, texels + (static_cast<std::size_t>(row) * src.iw + col) * 4);
+        }
+      } else if (firstRow != lastRow || xs != lastXs || xe != lastXe) {
+        // Columns are worked out once per span; a new texel row is then a plain gather.
+        if (xs != lastXs || xe != lastXe) {
+          cols_.resize(static_cast<std::size_t>(n));
+          for (int i = 0; i < n; ++i, ix += dix) {
+            cols_[i] = std::clamp(static_cast<int>(ix), colMin, colMax) * 4;
+          }
+        }
+        const int row = src.bottomUp ? src.ih - 1 - firstRow : firstRow;
+        const std::uint8_t* texRow = texels + static_cast<std::size_t>(row) * src.iw * 4;
+        const int* cols = cols_.data();
+        for (int i = 0; i < n; ++i) put(i, texRow + cols[i]);
+        lastRow = firstRow, lastXs = xs, lastXe = xe;
       }
+      op.row(px_ + (static_cast<std::size_t>(y) * w_ + xs) * 4, s, k, n * 4);
     }
   }
 
   std::uint8_t* px_;
   int w_, h_;
   std::vector<IRect> clips_;
+  std::vector<std::uint8_t> rowS_, rowK_;
+  std::vector<int> cols_;
 };
 
 // Draws into a canvas; sprites come through drawSprite so that their blend factors apply.
@@ -236,8 +308,8 @@ class SoftRenderer : public Renderer {
     Size cs = s.getContentSize();
     PixelImagePtr img = picturePixels(s.getPictureName(), cs);
     if (!img) return;
-    c_.quad(wholeImage(*img), cs.width, cs.height, m, s.getColor(), s.getOpacity(),
-            s.isFlippedX(), s.getBlendFunc());
+    c_.quad(wholeImage(*img), cs.width, cs.height, m, s.getColor(), s.getOpacity(), s.isFlippedX(),
+            s.getBlendFunc());
   }
 
   void drawPicture(const std::string& picture, Size cs, const Affine& m, int opacity, bool flipX,
@@ -298,7 +370,9 @@ Affine parentToTexel(const Node* node, const Node* base) {
 
 }  // namespace
 
-void setPictureSource(PictureSource source) { pictureSource() = std::move(source); }
+void setPictureSource(PictureSource source) {
+  pictureSource() = std::move(source);
+}
 
 PixelImagePtr picturePixels(const std::string& picture, Size contentSize) {
   if (pictureSource()) {
@@ -325,12 +399,24 @@ Color4B placeholderColor(const std::string& picture) {
   float x = c * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
   float r = 0, g = 0, b = 0;
   switch (static_cast<int>(hp)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
   }
   float mn = val - c;
   return {toByte(r + mn), toByte(g + mn), toByte(b + mn), 255};
@@ -369,11 +455,17 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
   fill(r, g, b, a);
 }
 
-void RenderTexture::begin() { drawing_ = true; }
+void RenderTexture::begin() {
+  drawing_ = true;
+}
 
-void RenderTexture::end() { drawing_ = false; }
+void RenderTexture::end() {
+  drawing_ = false;
+}
 
-void RenderTexture::clear(float r, float g, float b, float a) { fill(r, g, b, a); }
+void RenderTexture::clear(float r, float g, float b, float a) {
+  fill(r, g, b, a);
+}
 
 void RenderTexture::visitNode(Node* node) {
   if (!node || node == this) return;

@@ -87,8 +87,7 @@ TEST_F(ParticlesTest, ShippedBurstsEmitAndRemoveThemselves) {
 
 TEST_F(ParticlesTest, MissingOrBrokenFilesGiveTheDefaultBurstAndOneLogLine) {
   write("Broken.plist", "<plist><dict><key>duration</key><real>0.2</real>");  // cut short
-  write("WrongType.plist",
-        "<plist><dict><key>speed</key><string>fast</string></dict></plist>");
+  write("WrongType.plist", "<plist><dict><key>speed</key><string>fast</string></dict></plist>");
   for (const char* file : {"Missing.plist", "Broken.plist", "WrongType.plist"}) {
     for (int i = 0; i < 2; ++i) {
       auto* ps = eng::ParticleSystemQuad::create(file);

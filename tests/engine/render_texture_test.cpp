@@ -50,7 +50,9 @@ class RenderTextureTest : public ::testing::Test {
 };
 
 // round(v * (255 - a) / 255), the 8-bit step of one eraser stamp.
-int eraseStep(int v, int a) { return static_cast<int>(std::lround(v * (255 - a) / 255.0)); }
+int eraseStep(int v, int a) {
+  return static_cast<int>(std::lround(v * (255 - a) / 255.0));
+}
 
 TEST_F(RenderTextureTest, StartsEmptyAndClearsPremultiplied) {
   EXPECT_EQ(rt_->pixel(10, 10), (Color4B{0, 0, 0, 0}));
@@ -147,7 +149,7 @@ TEST_F(RenderTextureTest, DrawsInTheTextureParentsSpace) {
   layer_->addChild(box);
   eng::PictureCatalogue::instance().declare("Plank.png", eng::Size(20, 10));
   auto* plank = sprite("Plank.png", 10, 30, box);  // layer space (40, 40)
-  plank->setRotation(90);                           // now 10 wide, 20 tall
+  plank->setRotation(90);                          // now 10 wide, 20 tall
   rt_->begin();
   rt_->visitNode(plank);
   rt_->end();

@@ -1,0 +1,111 @@
+// What drawing costs: one 1024 x 768 frame off screen, and one eraser stamp into a
+// window-sized render texture.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "eng/engine.h"
+#include "eng_sdl/media.h"
+
+namespace {
+
+void setUpPictures() {
+  eng::Director::resetForTests();
+  auto& pics = eng::PictureCatalogue::instance();
+  pics.reset();
+  pics.setAssetsDir((std::filesystem::temp_directory_path() / "tidora-bench-no-assets").string());
+  pics.declare("Bench_Background.png", eng::Size(1024, 768));
+  pics.declare("Quillmoor_fire.png", eng::Size(32, 32));
+  for (int i = 0; i < 8; ++i) {
+    pics.declare("Bench_Item_" + std::to_string(i) + ".png", eng::Size(90 + 10 * i, 70 + 5 * i));
+  }
+  eng::sdl::initMedia();
+}
+
+// A busy play screen: a full-window background, forty items (some turned, some half clear), an
+// eraser texture over all of it, a label, a burst in flight and a hint hand.
+eng::Scene* busyScene() {
+  auto* scene = eng::Scene::create();
+  auto* layer = eng::Layer::create();
+  scene->addChild(layer);
+  auto* bg = eng::Sprite::create("Bench_Background.png");
+  bg->setPosition(512, 384);
+  layer->addChild(bg, -1);
+  for (int i = 0; i < 40; ++i) {
+    auto* s = eng::Sprite::create("Bench_Item_" + std::to_string(i % 8) + ".png");
+    s->setPosition(60.0f + (i % 10) * 100.0f, 120.0f + (i / 10) * 160.0f);
+    if (i % 3 == 0) s->setRotation(15.0f * i);
+    if (i % 4 == 0) s->setOpacity(128);
+    layer->addChild(s, i % 5);
+  }
+  auto* rt = eng::RenderTexture::create(1024, 768);
+  rt->setPosition(512, 384);
+  layer->addChild(rt, 3);
+  // As after the eraser's set-up: the texture holds an opaque copy of the dirt, with a wiped
+  // stripe through it.
+  rt->beginWithClear(0.4f, 0.3f, 0.2f, 1.0f);
+  auto* brush = eng::Sprite::create("Quillmoor_fire.png");
+  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  brush->setScale(5);
+  layer->addChild(brush, -1);
+  for (int x = 100; x < 900; x += 4) {
+    brush->setPosition(static_cast<float>(x), 400.0f);
+    rt->visitNode(brush);
+  }
+  brush->setPosition(12000, 12000);
+  rt->end();
+  auto* label = eng::Label::createWithTTF("Tidora", "Marker Felt.ttf", 30);
+  label->setPosition(512, 740);
+  layer->addChild(label, 10);
+  auto* burst = eng::ParticleSystemQuad::create("ExplodingRing.plist");
+  burst->setPosition(512, 384);
+  layer->addChild(burst, 100);
+  for (int i = 0; i < 10; ++i) burst->update(1.0f / 60.0f);
+  auto* hand = eng::Sprite::create("Hand_Hint.png");
+  hand->setPosition(700, 500);
+  layer->addChild(hand, 15000);
+  return scene;
+}
+
+void BM_OffscreenFrame(benchmark::State& state) {
+  setUpPictures();
+  eng::Scene* scene = busyScene();
+  eng::sdl::Offscreen off;
+  off.renderNode(scene);  // pictures and textures made once, as after the first frame
+  for (auto _ : state) {
+    off.renderNode(scene);
+    benchmark::DoNotOptimize(off.pixel(512, 384));
+  }
+  eng::Director::resetForTests();
+}
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
+
+// One stamp as the checkpoint eraser makes it: begin without a clear, the brush at scale 5 with
+// (ZERO, ONE_MINUS_SRC_ALPHA), end.
+void BM_EraserStamp(benchmark::State& state) {
+  setUpPictures();
+  auto* layer = eng::Layer::create();
+  auto* rt = eng::RenderTexture::create(1024, 768);
+  rt->setPosition(512, 384);
+  layer->addChild(rt, 3);
+  rt->beginWithClear(0.5f, 0.4f, 0.3f, 1.0f);
+  rt->end();
+  auto* brush = eng::Sprite::create("Quillmoor_fire.png");
+  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  brush->setScale(getenv("BSCALE") ? atof(getenv("BSCALE")) : 5);
+  brush->setOpacity(40);  // partial, so every stamp keeps changing texels
+  layer->addChild(brush, -1);
+  float x = 100;
+  for (auto _ : state) {
+    brush->setPosition(x, 384);
+    rt->begin();
+    rt->visitNode(brush);
+    rt->end();
+    x = x > 900 ? 100 : x + 3;
+  }
+  benchmark::DoNotOptimize(rt->pixel(500, 384));
+  eng::Director::resetForTests();
+}
+BENCHMARK(BM_EraserStamp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Sound through SDL_mixer with the dummy audio driver: real files play, missing ones stay
+// silent with one log line, and nothing fails.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "eng/engine.h"
+#include "eng_sdl/media.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Logs : eng::Observer {
+  std::vector<std::string> lines;
+  void onLog(const std::string& t) override { lines.push_back(t); }
+  std::size_t mentioning(const std::string& s) const {
+    std::size_t n = 0;
+    for (const std::string& l : lines) n += l.find(s) != std::string::npos;
+    return n;
+  }
+};
+
+// A tenth of a second of a quiet 8-bit mono tone.
+void writeWav(const fs::path& p) {
+  const std::uint32_t rate = 8000, n = rate / 10;
+  std::ofstream f(p, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  f.write("RIFF", 4);
+  u32(36 + n);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);
+  u32(rate);
+  u32(rate);
+  u16(1);
+  u16(8);
+  f.write("data", 4);
+  u32(n);
+  for (std::uint32_t i = 0; i < n; ++i) f.put(static_cast<char>(128 + ((i / 8) % 2 ? 20 : -20)));
+}
+
+TEST(MixerSinkTest, PlaysRealFilesAndStaysSilentForMissingOnes) {
+  const fs::path dir = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  writeWav(dir / "Beep.wav");
+  Logs logs;
+  eng::addObserver(&logs);
+  {
+    std::unique_ptr<eng::AudioSink> sink = eng::sdl::createMixerSink(dir.string());
+    if (logs.mentioning("no audio device") > 0) {
+      eng::removeObserver(&logs);
+      fs::remove_all(dir);
+      GTEST_SKIP() << "no audio driver here";
+    }
+    sink->playEffect(1, "Beep.wav", true);
+    EXPECT_TRUE(sink->isEffectPlaying(1));
+    sink->setEffectsVolume(0.0f);  // still playing, only silent
+    EXPECT_TRUE(sink->isEffectPlaying(1));
+    sink->stopEffect(1);
+    EXPECT_FALSE(sink->isEffectPlaying(1));
+
+    sink->playEffect(2, "Missing.mp3", false);
+    sink->playEffect(3, "Missing.mp3", true);
+    EXPECT_FALSE(sink->isEffectPlaying(3));
+    sink->playMusic("Missing_BG.mp3", true);
+    sink->pauseMusic();
+    sink->resumeMusic();
+    sink->stopEffect(99);  // unknown ids do nothing
+    EXPECT_EQ(logs.mentioning("Missing.mp3"), 1u);
+    EXPECT_EQ(logs.mentioning("Missing_BG.mp3"), 1u);
+  }
+  eng::removeObserver(&logs);
+  fs::remove_all(dir);
+}
+
+}  // namespace
