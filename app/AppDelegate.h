@@ -17,7 +17,8 @@ class AppDelegate : public eng::Application {
   void applicationWillEnterForeground() override;
 };
 
-// A new application object (the tests, the runner and the library entry point use it).
+// A new application object. Also makes the host entries reachable by name (runner scripts and
+// tests call them that way).
 std::unique_ptr<eng::Application> createTidoraApp();
 
 // The library entry point: writes its log line, makes the application object and keeps it in

@@ -7,9 +7,9 @@ class PlayArea_Enter_Loading : public Loading_Overlay {
  public:
   static PlayArea_Enter_Loading* create();
   std::string className() const override { return "PlayArea_Enter_Loading"; }
-  void PlayArea_Enter_Loading_bg(eng::Node* sender);
+  void PlayArea_Enter_Loading_bg(eng::Node* sender) {}
 
  protected:
-  bool barEnd() override;
-  void backgroundClicked(eng::Node* sender) override { PlayArea_Enter_Loading_bg(sender); }
+  void Bar_End() override;
+  void Background_Clicked(eng::Node* sender) override { PlayArea_Enter_Loading_bg(sender); }
 };

@@ -8,9 +8,9 @@ class PlayArea_Exit_Loading : public Loading_Overlay {
  public:
   static PlayArea_Exit_Loading* create();
   std::string className() const override { return "PlayArea_Exit_Loading"; }
-  void PlayArea_Exit_Loading_bg(eng::Node* sender);
+  void PlayArea_Exit_Loading_bg(eng::Node* sender) {}
 
  protected:
-  bool barEnd() override;
-  void backgroundClicked(eng::Node* sender) override { PlayArea_Exit_Loading_bg(sender); }
+  void Bar_End() override;
+  void Background_Clicked(eng::Node* sender) override { PlayArea_Exit_Loading_bg(sender); }
 };

@@ -1,5 +1,6 @@
 // What the two settings panels share: five one-item menus stacked at one spot that the
-// settings button fans out in a line and folds back.
+// settings button (tag 1) fans out in a line and folds back. Every press locks the whole panel
+// for 1 s.
 #pragma once
 
 #include <initializer_list>
@@ -10,14 +11,19 @@
 
 class SettingPanel : public eng::Layer {
  public:
-  // Only the settings button's fan move uses this; the touch hook only converts the point.
+  // The callback of all five buttons, acting on the sender's tag; pass setting_button to open
+  // or fold the panel.
+  void panel_clicked(eng::Node* sender);
+  // 1 s after every press: the menus answer again.
+  void panel_enable(float dt);
+  // Only converts the point; the panel takes no touch for itself.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
   int panel_item_count = 0;
   bool panel_open = false;
   eng::MenuItemImage* panel_items[100] = {};
   eng::Menu* panel_menus[100] = {};
-  // The settings item (tag 1); other screens pass it to panel_clicked to open the panel.
+  // The settings item (tag 1).
   eng::MenuItemImage* setting_button = nullptr;
 
  protected:
@@ -25,16 +31,23 @@ class SettingPanel : public eng::Layer {
   virtual int fanDirection() const = 0;
   // Index of a tag in panel_items and panel_menus.
   virtual int itemIndex(int tag) const = 0;
+  // What a press of tags 2 to 5 does after the shared lock and tap.
+  virtual void Act_On(int tag, eng::MenuItemImage* item) = 0;
 
-  // Makes the item and its menu at design point (100, 100), z 100.
-  eng::MenuItemImage* addButton(int tag, const std::string& picture,
-                                eng::MenuItemImage::Callback cb);
-  void setMenusEnabled(bool on);
+  // Shared set-up: the layer, the item count and the all-at-once touch mode.
+  bool Init_Panel();
+  // Makes the item (scale: the mean design scale) and its menu at design point (100, 100),
+  // z 100.
+  eng::MenuItemImage* Add_Button(int tag, const std::string& picture);
+  // Builds the music button from the stored choice and sets the music volume to match; the
+  // title panel logs the choice, the in-play panel makes sure the music runs.
+  void Add_Music_Button(bool title_panel);
+  void Set_Menus_Enabled(bool on);
   // Flips panel_open and moves the menus out or back.
-  void fanOut();
-  void pulse(int tag, std::initializer_list<std::pair<float, float>> steps);
+  void Fan_Out();
+  // Scale-to steps of (factor of the base scale, seconds), one after another.
+  void Pulse(eng::MenuItemImage* item, std::initializer_list<std::pair<float, float>> steps);
   // The music button's toggle, the same in both panels.
-  void toggleMusic(eng::MenuItemImage* item);
-  static bool effectsOn();
-  static float baseScale();
+  void Toggle_Music(eng::MenuItemImage* item);
+  static void Set_Pictures(eng::MenuItemImage* item, const char* picture);
 };

@@ -1,5 +1,5 @@
-// The in-play settings panel: settings, home, music, more games and share, stacked in one
-// corner. Every play scene creates one, places it and adds it to its layer at z 10000.
+// The in-play settings panel: settings, home, music, more games and share. Every play scene
+// sets setting_panel_open_mode, creates one, places it and adds it to its layer at z 10000.
 #pragma once
 
 #include "shell/SettingPanel.h"
@@ -10,13 +10,14 @@ class Setting_Playarea : public SettingPanel {
   std::string className() const override { return "Setting_Playarea"; }
 
   bool init() override;
-  // The callback of all five buttons; pass setting_button to open or fold the panel.
-  void panel_clicked(eng::Node* sender);
-  void panel_enable(float dt);
   // 1 s after home: the leaving overlay over the play scene's layer.
   void goto_levelScreen(float dt);
+
+  // Home has been pressed; the level is on its way out.
+  bool IS_Home_Pressed = false;
 
  protected:
   int fanDirection() const override;
   int itemIndex(int tag) const override { return tag - 1; }
+  void Act_On(int tag, eng::MenuItemImage* item) override;
 };

@@ -1,0 +1,82 @@
+#include "shell/Loading_Overlay.h"
+
+#include "app/Globals.h"
+#include "bridge/AdmobHelper.h"
+#include "shell/LevelTable.h"
+#include "shell/Level_Screen.h"
+#include "shell/PlayArea_Enter_Loading.h"
+#include "shell/PlayArea_Exit_Loading.h"
+#include "shell/Shell_Common.h"
+
+bool Loading_Overlay::init() {
+  if (!eng::Layer::init()) return false;
+  AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre);
+  setKeypadEnabled(false);
+  setKeyboardEnabled(false);
+
+  const eng::Size win = shell::Win_Size();
+  const float fx = shell::Fx(), fy = shell::Fy();
+  Overlay_Container = eng::Layer::create();
+  Overlay_Container->setScale(1.0f);
+  addChild(Overlay_Container, 50000);
+
+  Blocking_Background =
+      eng::MenuItemImage::create("Tidora_MainScreen_Bg.jpg", "Tidora_MainScreen_Bg.jpg",
+                                 [this](eng::Node* s) { Background_Clicked(s); });
+  Blocking_Background->setScale(fx, fy);
+  Background_Menu = eng::Menu::create(Blocking_Background);
+  Background_Menu->setPosition(win.width / 2, win.height / 2);
+  Overlay_Container->addChild(Background_Menu);
+
+  Language_Title = eng::Sprite::create(Language_Title_Picture());
+  Language_Title->setPosition(shell::Design(742, 534));
+  Language_Title->setScale(fx, fy);
+  Overlay_Container->addChild(Language_Title);
+  Language_Title->runAction(shell::Title_Wobble());
+
+  Bar = Add_Loading_Bar(Overlay_Container, {492, 190}, {982, 190}, eng::Color3B::BLACK);
+  schedule(&Loading_Overlay::LoaindBar_Percentage, 0.1f);
+  shell::Bind_Touches(this);
+  return true;
+}
+
+bool Loading_Overlay::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  (void)convertToNodeSpace(touch->getLocation());
+  return true;
+}
+
+void Loading_Overlay::LoaindBar_Percentage(float) {
+  if (Loading_Bar_Step(Bar)) return;
+  unschedule(&Loading_Overlay::LoaindBar_Percentage);
+  // A screen that leaves already (by a key under the overlay) makes no host call and no
+  // second scene change.
+  if (IS_Leaving || shell::Is_Leaving(this)) return;
+  Bar_End();
+}
+
+PlayArea_Enter_Loading* PlayArea_Enter_Loading::create() {
+  return shell::Create_Layer<PlayArea_Enter_Loading>();
+}
+
+void PlayArea_Enter_Loading::Bar_End() {
+  // On the level map a cleared back-key flag means the map is leaving by a key.
+  if (!IS_KeyBack_Enabled) return;
+  AdmobHelper::Hide_RectAngleBannerAd();
+  AdmobHelper::showAdFullScreen();
+  LevelSceneFactory factory = Level_Scene_Factory(Level_no);
+  if (factory == nullptr) return;  // no such level: the bar stays at 99
+  // The map's keys stop here; the level's set-up arms the back key again for itself.
+  IS_KeyBack_Enabled = false;
+  if (!shell::Leave_Once(this, IS_Leaving, factory, eng::Transition::splitCols(0.3f))) {
+    IS_KeyBack_Enabled = true;
+  }
+}
+
+PlayArea_Exit_Loading* PlayArea_Exit_Loading::create() {
+  return shell::Create_Layer<PlayArea_Exit_Loading>();
+}
+
+void PlayArea_Exit_Loading::Bar_End() {
+  AdmobHelper::Hide_RectAngleBannerAd();
+  shell::Leave_Once(this, IS_Leaving, &Level_Screen::createScene, eng::Transition::splitCols(0.3f));
+}

@@ -1,0 +1,214 @@
+#include "shell/Main_Screen.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/Globals.h"
+#include "bridge/AdmobHelper.h"
+#include "shell/Baby_setting_panel.h"
+#include "shell/LanguageSelection.h"
+#include "shell/Language_Title.h"
+#include "shell/Level_Screen.h"
+#include "shell/Shell_Common.h"
+#include "shell/SocialMedia.h"
+
+Baby_setting_panel* Mainscreen_setting = nullptr;
+
+namespace {
+
+// The social icon's 52 frames, by picture number.
+std::vector<std::string> Social_Icon_Frames() {
+  std::vector<int> numbers;
+  auto run = [&numbers](int from, int to) {
+    for (int n = from; from <= to ? n <= to : n >= to; n += from <= to ? 1 : -1) {
+      numbers.push_back(n);
+    }
+  };
+  run(1, 16);
+  for (int i = 0; i < 7; ++i) numbers.push_back(16);
+  run(15, 7);
+  run(1, 6);
+  run(5, 2);
+  run(1, 6);
+  run(5, 2);
+  std::vector<std::string> frames;
+  for (int n : numbers) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Social_Media_%d.png", n);
+    frames.emplace_back(name);
+  }
+  return frames;
+}
+
+}  // namespace
+
+eng::Scene* Main_Screen::createScene() {
+  return shell::Create_Scene_With<Main_Screen>();
+}
+
+bool Main_Screen::init() {
+  if (!eng::Layer::init()) return false;
+  setAnchorPoint({0.5f, 1.0f});
+  Window_Size = shell::Win_Size();
+  const float W = Window_Size.width, H = Window_Size.height, m = shell::Mean_Scale();
+
+  Mainscreen_setting = Baby_setting_panel::create();
+  if (Mainscreen_setting != nullptr) {
+    Mainscreen_setting->setPosition(shell::Design(-40, 620));
+    addChild(Mainscreen_setting, 100);
+    Mainscreen_setting->panel_clicked(Mainscreen_setting->setting_button);
+  }
+
+  Background = eng::Sprite::create("Tidora_MainScreen_Bg.jpg");
+  Background->setPosition(shell::Design(512, 384));
+  addChild(Background, 1);
+  Left_Filler = eng::Sprite::create("Tidora_MainScreen_Bg.jpg");
+  Left_Filler->setPosition(Background->getPositionX() - 512, H / 2);
+  Left_Filler->setFlippedX(true);
+  Left_Filler->setAnchorPoint({1.0f, 0.5f});
+  addChild(Left_Filler, 0);
+  Right_Filler = eng::Sprite::create("Tidora_MainScreen_Bg.jpg");
+  Right_Filler->setPosition(Background->getPositionX() + 512, H / 2);
+  Right_Filler->setFlippedX(true);
+  Right_Filler->setAnchorPoint({0.0f, 0.5f});
+  addChild(Right_Filler, 0);
+
+  First_Character = eng::Sprite::create("Tidora_char.png");
+  First_Character->setPosition(shell::Design(239, 376));
+  First_Character->setScale(0.8f);
+  addChild(First_Character, 1);
+  Second_Character = eng::Sprite::create("Tidora_char_2.png");
+  Second_Character->setPosition(shell::Design(865, 376));
+  Second_Character->setScale(0.8f);
+  addChild(Second_Character, 1);
+
+  IS_LANG_CHANGED();
+
+  Play_Sprite = eng::Sprite::create("Tidora_Setting_Play_Button.png");
+  Play_Sprite->setPosition(shell::Design(543, 384));
+  addChild(Play_Sprite, 100);
+  Play_Sprite->runAction(eng::RepeatForever(eng::RotateBy(4.0f, 360.0f)));
+
+  scheduleOnce(&Main_Screen::view_complete_SettingOPEN, 0.5f);
+
+  Language_Button = eng::MenuItemImage::create("Multi_Button.png", "Multi_Button.png",
+                                               [this](eng::Node* s) { MultiLang_clicked(s); });
+  Language_Button->setScale(m);
+  Language_Menu = eng::Menu::create(Language_Button);
+  Language_Menu->setPosition(W - 80, 400 * H / 768);
+  addChild(Language_Menu, 500);
+
+  Privacy_Button = eng::MenuItemImage::create("Privacy_Policy.png", "Privacy_Policy.png",
+                                              [this](eng::Node* s) { PrivacyPolicy_clicked(s); });
+  Privacy_Button->setScale(0.6f * m);
+  Privacy_Menu = eng::Menu::create(Privacy_Button);
+  Privacy_Menu->setPosition(W - 80, 250 * H / 768);
+  addChild(Privacy_Menu, 500);
+
+  shell::Bind_Touches(this);
+  shell::Set_Dispatch(false);
+  runAction(eng::Seq(eng::DelayTime(3.0f), eng::CallFunc([this] { set_touch_enable(); })));
+
+  Finger_Sprite = eng::Sprite::create("Image_Moving.png");
+  Finger_Sprite->setPosition(845.452698f * W / 1024, 688.499329f * H / 768);
+  Finger_Sprite->setScale(shell::Fx(), shell::Fy());
+  Finger_Sprite->setVisible(false);
+  addChild(Finger_Sprite, 0);
+
+  Social_Icon = eng::Sprite::create("Social_Media_1.png");
+  Social_Icon->setPosition(shell::Design(250, 270));
+  Social_Icon->setScale(shell::Fx(), shell::Fy());
+  addChild(Social_Icon, 500);
+  Social_Icon->runAction(
+      eng::RepeatForever(eng::Animate(eng::Animation::create(Social_Icon_Frames(), 0.15f))));
+
+  scheduleOnce(&Main_Screen::set_keypad_enable, 1.0f);
+  shell::Add_Idle_Key_Listener(this);
+  AdmobHelper::Hide_RectAngleBannerAd();
+  scheduleOnce(&Main_Screen::delay_5_second, 0.0f);
+  AdmobHelper::SET_GAME_SCREEN_NAME("Tidora_Main_Screen");
+  return true;
+}
+
+void Main_Screen::IS_LANG_CHANGED() {
+  // A missing picture gives the engine's placeholder, so the title is never absent there;
+  // the check keeps a failed creation from reaching the screen.
+  Language_Title = eng::Sprite::create(Language_Title_Picture());
+  if (Language_Title == nullptr) return;
+  Language_Title->setPosition(shell::Design(555, 650));
+  Language_Title->setScale(0.8f * shell::Fx(), 0.8f * shell::Fy());
+  addChild(Language_Title, 10);
+  Language_Title->runAction(shell::Title_Wobble());
+}
+
+void Main_Screen::onExit() {
+  eng::Layer::onExit();
+  eng::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+void Main_Screen::view_complete_SettingOPEN(float) {
+  shell::Set_Dispatch(false);
+  if (Language_Title != nullptr) Language_Title->runAction(eng::RotateBy(1.0f, 360.0f));
+  runAction(eng::Seq(eng::DelayTime(1.5f), eng::CallFunc([this] { set_touch_enable(); })));
+  if (Mainscreen_setting != nullptr && !Mainscreen_setting->panel_open) {
+    Mainscreen_setting->panel_clicked(Mainscreen_setting->setting_button);
+  }
+}
+
+void Main_Screen::set_keypad_enable(float) {
+  setKeypadEnabled(true);
+  setKeyboardEnabled(true);
+  shell::Set_Dispatch(true);
+}
+
+void Main_Screen::set_touch_enable() {
+  shell::Set_Dispatch(true);
+}
+
+void Main_Screen::delay_5_second(float) {
+  schedule(&Main_Screen::getscale_method);
+}
+
+void Main_Screen::getscale_method(float) {
+  if (scale_view == 1.0f) {
+    AdmobHelper::getScale_View();
+    return;
+  }
+  unschedule(&Main_Screen::getscale_method);
+  schedule(&Main_Screen::view_scale);
+}
+
+void Main_Screen::view_scale(float) {
+  if (shell::Squeeze_Layer(this, 1.0f)) unschedule(&Main_Screen::view_scale);
+}
+
+bool Main_Screen::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  // Into the layer's own space, so that a squeezed screen is hit where it is drawn.
+  eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+  Finger_Sprite->setPosition(p);
+  eng::Rect play = Play_Sprite->getBoundingBox();
+  if (play.containsPoint(p) || Finger_Sprite->getBoundingBox().intersectsRect(play)) {
+    if (IS_Leaving || shell::Is_Leaving(this)) return true;
+    shell::Play_Effect("Tap.mp3");
+    shell::Leave_Once(this, IS_Leaving, &Level_Screen::createScene,
+                      eng::Transition::radialCW(1.0f));
+  } else if (Social_Icon->getBoundingBox().containsPoint(p)) {
+    shell::Play_Effect("Tap.mp3");
+    if (SocialMedia* popup = SocialMedia::create()) addChild(popup, 10000);
+  }
+  return true;
+}
+
+void Main_Screen::MultiLang_clicked(eng::Node*) {
+  eng::Audio::instance().playEffect("Tap.mp3");
+  if (LanguageSelection* popup = LanguageSelection::create()) addChild(popup, 5000);
+}
+
+void Main_Screen::PrivacyPolicy_clicked(eng::Node*) {
+  shell::Play_Effect("Tap.mp3");
+  eng::Platform::instance().openURL(Privacy_Policy_Link);
+}
+
+void Main_Screen::onKeyReleased(eng::KeyCode code, eng::Event*) {
+  if (code == eng::KeyCode::KEY_BACK) AdmobHelper::exitDialog();
+}

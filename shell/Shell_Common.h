@@ -1,0 +1,70 @@
+// Small helpers the shell's screens, overlays, panels and popups share.
+#pragma once
+
+#include <new>
+#include <string>
+
+#include "eng/engine.h"
+
+namespace shell {
+
+eng::Size Win_Size();
+// Window factors W/1024 and H/768, and their mean.
+float Fx();
+float Fy();
+float Mean_Scale();
+// A design point of the 1024 x 768 grid in window units.
+eng::Vec2 Design(float x, float y);
+
+bool Vfx_On();
+// Plays a one-shot effect while effects are on.
+void Play_Effect(const char* file);
+// Music on: resumes paused music, or starts "Tidora_BG.mp3" looping when none plays.
+void Music_Playing();
+
+// All event dispatch on or off.
+void Set_Dispatch(bool on);
+// Binds the layer's began/moved/ended hooks to a one-by-one listener (scene-graph priority).
+void Bind_Touches(eng::Layer* layer);
+// A key listener whose callbacks do nothing (the layer's own key hook does the work).
+void Add_Idle_Key_Listener(eng::Node* node);
+
+// The endless wobble of the language title: rotate to -3 then 3 degrees, 0.5 s each.
+eng::ActionPtr Title_Wobble();
+
+// The vertical squeeze by scale_view toward the top edge, over `seconds`, once the layer
+// stands at vertical scale 1. Returns whether it started.
+bool Squeeze_Layer(eng::Layer* layer, float seconds);
+
+// Is the screen that holds this node on its way out?
+bool Is_Leaving(const eng::Node* node);
+// Asks for one scene change away from the screen holding `self`. Does nothing (and builds
+// nothing) when `leaving` is already set or the screen leaves already, or when the factory
+// gives no scene; else sets `leaving`.
+bool Leave_Once(const eng::Node* self, bool& leaving, eng::Scene* (*factory)(),
+                eng::Transition transition);
+
+// Builds and sets up a T; on failure it is destroyed and none is returned.
+template <class T>
+T* Create_Layer() {
+  T* layer = new (std::nothrow) T();
+  if (layer == nullptr) return nullptr;
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  return eng::autorelease(layer);
+}
+
+// A new scene holding one new T (no layer when its set-up fails).
+template <class T>
+eng::Scene* Create_Scene_With() {
+  eng::Scene* scene = eng::Scene::create();
+  if (T* layer = Create_Layer<T>()) scene->addChild(layer);
+  return scene;
+}
+
+// The popups' way of closing: the whole layer goes to a point far off screen.
+inline constexpr eng::Vec2 Far_Away{564654592.0f, 56456456.0f};
+
+}  // namespace shell
