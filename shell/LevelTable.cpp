@@ -1,7 +1,5 @@
 #include "shell/LevelTable.h"
 
-#include <iterator>
-
 #include "scenes/home/BathRoom_View.h"
 #include "scenes/home/BedRoom_View.h"
 #include "scenes/home/Kitchen_View.h"
@@ -15,6 +13,7 @@ struct LevelEntry {
   LevelSceneFactory factory = nullptr;
 };
 
+// clang-format off
 constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
     {4, &Laudry_View::createScene},
@@ -22,6 +21,7 @@ constexpr LevelEntry kLevels[] = {
     {9, &Kitchen_View::createScene},
     {11, &BathRoom_View::createScene},
 };
+// clang-format on
 }  // namespace
 
 LevelSceneFactory Level_Scene_Factory(int level) {

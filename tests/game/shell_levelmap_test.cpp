@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Globals.h"
+#include "shell/LevelTable.h"
 #include "shell/Level_Screen.h"
 #include "shell/PlayArea_Enter_Loading.h"
 #include "shell/PlayArea_Exit_Loading.h"
@@ -91,8 +92,13 @@ TEST(ShellLevelMap, RoomLeadsThroughOverlayIntoItsLevelAndBackWithoutAdvert) {
 TEST(ShellLevelMap, LevelWithoutSceneKeepsTheOverlayAt99) {
   GameDriver game;
   game.launch();
+  int absent = 0;
+  for (int level = 1; level <= 11 && absent == 0; ++level) {
+    if (Level_Scene_Factory(level) == nullptr) absent = level;
+  }
+  if (absent == 0) GTEST_SKIP() << "every open level has its scene";
   ASSERT_TRUE(game.toLevelMap());
-  game.tapRoom(2);
+  game.tapRoom(absent);
   game.seconds(11.0);
   EXPECT_EQ(game.screen(), "Level_Screen");
   auto* overlay =
