@@ -1,0 +1,187 @@
+// Level 9, the kitchen, played from the level map to its end as a player would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "scenes/home/Kitchen_View.h"
+#include "shell/Setting_Playarea.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+using eng::Vec2;
+using testkit::GameDriver;
+
+const Vec2 kBin{389, 301};     // the fridge bin's mouth
+const Vec2 kBasin{477, 380};   // under the hint hand bobbing over the basin
+const Vec2 kWashed{491, 313};  // where a plate lies in the basin
+
+class Kitchen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.launch();
+    ASSERT_EQ(game.enterLevel(9), "Kitchen_View");
+    k = game.layer<Kitchen_View>();
+    ASSERT_NE(k, nullptr);
+    bursts0 = game.rec().bursts.size();
+    taps0 = game.rec().countEffect("Tap.mp3");
+  }
+
+  Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
+  void Tap(Vec2 p) { game.tap(p); }
+  void Drag(Vec2 from, Vec2 to) { game.h().drag(from, to, 0.5); }
+  // One stroke to and fro across a spot, long enough to wipe it clean.
+  void Rub(Vec2 centre, float reach) {
+    std::vector<Vec2> path;
+    for (int i = 0; i < 8; ++i) {
+      path.push_back({centre.x - reach, centre.y});
+      path.push_back({centre.x + reach, centre.y});
+    }
+    game.h().drag(path, 2.5);
+  }
+  std::size_t Bursts() { return game.rec().bursts.size() - bursts0; }
+
+  GameDriver game;
+  Kitchen_View* k = nullptr;
+  std::size_t bursts0 = 0;
+  std::size_t taps0 = 0;
+};
+
+TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
+  // The bin comes to rest inside the parked fridge; the table and the sink wait their turn.
+  game.seconds(3);
+  Tap(At(k->Table_Box));
+  Tap(At(k->Sink_Box));
+  EXPECT_FALSE(k->Table.Is_Open());
+  EXPECT_FALSE(k->Sink.Is_Open());
+  EXPECT_EQ(k->Stage, 1);
+
+  // Fridge. The tap that opens it lies in spoiled item 1's box too, and takes it at once.
+  const Vec2 opening{760, 613};
+  Tap(opening);
+  EXPECT_TRUE(k->Fridge.Is_Open());
+  EXPECT_EQ(k->Litter.Item(0)->getTag(), 2);
+  game.seconds(1.0);
+  EXPECT_EQ(k->Fridge.Layer()->getPosition(), Vec2(0, 0));
+  // The next stroke carries it from wherever it starts; the finger's box meets the bin.
+  Drag({600, 600}, kBin);
+  EXPECT_EQ(k->Litter.Item(0)->getTag(), 100);
+  for (int i = 1; i < 5; ++i) Drag(At(k->Litter.Item(i)), kBin);
+  // Items 6 and 7 overlap: one touch takes both and one stroke bins both.
+  Drag({902, 364}, kBin);
+  EXPECT_EQ(k->Litter.Done(), 7);
+  EXPECT_EQ(Bursts(), 7u);
+
+  game.seconds(5.6);  // the bin leaves and the tool panel comes in
+  EXPECT_FALSE(k->Litter.Active());
+  EXPECT_EQ(k->Tools.Layer()->getPosition(), Vec2(0, 0));
+  Tap(At(k->Towel()));
+  EXPECT_EQ(k->Drag_Mode, 1);
+  EXPECT_EQ(k->Finger_Sprite->getPictureName(), "Tidora_school_classroom_panel_Towel.png");
+  Rub(At(k->Fridge_Dust), 100);
+  EXPECT_EQ(k->Fridge_Dust->getOpacity(), 0);
+  EXPECT_EQ(k->Drag_Mode, 100);
+
+  game.seconds(3.1);  // burst on the dust, the towel leaves, the fresh food pops up
+  EXPECT_EQ(Bursts(), 8u);
+  EXPECT_EQ(k->Stage, 2);
+  for (int i = 0; i < 7; ++i) Drag(At(k->Fresh[i]), At(k->Fridge_Slots[i]));
+  EXPECT_EQ(k->Placed, 7);
+  EXPECT_FALSE(k->Fridge.Is_Open());
+  EXPECT_TRUE(std::all_of(k->Fridge_Slots.begin(), k->Fridge_Slots.end(),
+                          [](eng::Sprite* s) { return s->getOpacity() == 255; }));
+
+  // The curtain covers the screen while the fridge leaves behind it.
+  game.seconds(1.1);
+  EXPECT_EQ(k->Curtain.Picture()->getPosition(), Vec2(512, 384));
+  game.seconds(1.8);
+  EXPECT_EQ(k->Fridge.Layer()->getPosition(), Vec2(0, 1500));
+  EXPECT_EQ(k->Curtain.Picture()->getPosition(), Vec2(512, 1500));
+  EXPECT_EQ(k->Stage, 3);
+
+  // Table: plates onto the tray, then the towel again.
+  Tap(At(k->Table_Box));
+  EXPECT_EQ(k->Stage, 4);
+  game.seconds(0.6);
+  for (int i = 0; i < 5; ++i) Drag(At(k->Table_Plates[i]), At(k->Tray_Slots[i]));
+  EXPECT_EQ(k->Trayed, 5);
+  game.seconds(2.9);  // the tray leaves, the towel is back on the panel
+  EXPECT_EQ(k->Stage, 5);
+  Tap(At(k->Towel()));
+  EXPECT_EQ(k->Drag_Mode, 5);
+  Rub(At(k->Table_Dust), 150);
+  EXPECT_EQ(k->Table_Dust->getOpacity(), 0);
+  game.seconds(6.6);
+  EXPECT_EQ(k->Table.Layer()->getPosition(), Vec2(0, 1500));
+  EXPECT_TRUE(k->Room_Pot->isVisible());
+  EXPECT_TRUE(k->Room_Basket->isVisible());
+  EXPECT_EQ(k->Table_Pot->getOpacity(), 255);
+  EXPECT_EQ(k->Room_Plates[0]->getPosition(), Vec2(15000, 15000));
+  EXPECT_EQ(k->Stage, 6);
+
+  // Sink: each plate into the basin, washed, then into the rack.
+  Tap(At(k->Sink_Box));
+  EXPECT_EQ(k->Stage, 7);
+  game.seconds(0.8);
+  for (int i = 0; i < 5; ++i) {
+    eng::Sprite* plate = k->Sink_Plates[i];
+    Drag(At(plate), kBasin);
+    ASSERT_EQ(plate->getTag(), 3) << "plate " << i + 1;
+    EXPECT_EQ(plate->getPosition(), kWashed);
+    if (i == 0) {
+      // It cannot be carried while it is washed.
+      Drag(kWashed, {800, 200});
+      EXPECT_EQ(plate->getPosition(), kWashed);
+    }
+    game.seconds(2.6);
+    EXPECT_EQ(plate->getPictureName(),
+              "Tidora_kitchen_sink_Plate_" + std::to_string(i + 1) + "_Anim_11.png");
+    EXPECT_EQ(k->Tap_Water->getPictureName(), "Tidora_kitchen_sink_woter_10.png");
+    EXPECT_EQ(k->Rack_Slots[i]->getOpacity(), 100);
+    Drag(kWashed, At(k->Rack_Slots[i]));
+    game.seconds(1.1);
+    EXPECT_EQ(k->Racked, i + 1);
+    EXPECT_FALSE(plate->isVisible());
+  }
+
+  // The opening taps and every pick; the overlapping pair counts twice.
+  EXPECT_EQ(game.rec().countEffect("Tap.mp3") - taps0, 29u);
+
+  // The level end: the counter is clean, the sink leaves, the panel opens, one rating request.
+  game.seconds(1.1);
+  EXPECT_EQ(k->Sink_Counter->getPictureName(), "Tidora_kitchen_Platform_Clean.png");
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 0u);
+  game.seconds(1.5);
+  EXPECT_EQ(k->Sink.Layer()->getPosition(), Vec2(0, 1500));
+  ASSERT_NE(Setting_Kitchen_View, nullptr);
+  EXPECT_TRUE(Setting_Kitchen_View->panel_open);
+  game.seconds(2);
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
+
+  // 7 spoiled, the fridge dust, 7 fresh, 5 on the tray, the table dust, 5 racked, each where
+  // its work was done.
+  ASSERT_EQ(Bursts(), 26u);
+  const eng::Record& rec = game.rec();
+  auto burst = [&](std::size_t i) {
+    const eng::Record::Burst& b = rec.bursts[bursts0 + i];
+    return Vec2(b.x, b.y);
+  };
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(burst(i), kBin) << "spoiled burst " << i;
+  EXPECT_EQ(burst(7), Vec2(809, 439));
+  EXPECT_EQ(burst(14), Vec2(901, 252));
+  EXPECT_EQ(burst(20), Vec2(525, 457));
+  EXPECT_EQ(burst(25), Vec2(857, 593));
+  EXPECT_EQ(rec.countEffect("spa_glitter.mp3"), 26u);
+  std::size_t voices = 0;
+  for (const char* v : {"I like it.mp3", "good.mp3", "nice.mp3", "nice1.mp3", "owsome.mp3"}) {
+    voices += rec.countEffect(v);
+  }
+  EXPECT_EQ(voices, 26u);
+  EXPECT_EQ(rec.countEffect("Rubbing.mp3"), 2u);  // one loop per wiping stroke
+  EXPECT_EQ(rec.countEffect("Bubble_playing.mp3"), 5u);
+  EXPECT_EQ(rec.countEffect("shower_playing.mp3"), 5u);
+}
+
+}  // namespace
