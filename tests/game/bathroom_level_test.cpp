@@ -1,0 +1,230 @@
+// Level 11, the bathroom, played from the level map to its end as a player would: the floor, the
+// sink, the toilet and the tub; once straight through, and once with every tool taken again after
+// its step and every fixture tapped twice, which must change nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "scenes/home/BathRoom_View.h"
+#include "shell/Setting_Playarea.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+using eng::Vec2;
+using testkit::GameDriver;
+
+class Bathroom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.launch();
+    ASSERT_EQ(game.enterLevel(11), "BathRoom_View");
+    b = game.layer<BathRoom_View>();
+    ASSERT_NE(b, nullptr);
+    bursts0 = game.rec().bursts.size();
+    taps0 = game.rec().countEffect("Tap.mp3");
+  }
+
+  Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
+  std::size_t Bursts() { return game.rec().bursts.size() - bursts0; }
+  std::size_t Taps() { return game.rec().countEffect("Tap.mp3") - taps0; }
+  std::size_t Nodes(const std::string& picture) { return game.h().findByPicture(picture).size(); }
+  // One stroke from `from`, then to and fro across `centre` for `secs` (one move a frame).
+  void Rub(Vec2 from, Vec2 centre, float reach, double secs) {
+    std::vector<Vec2> path{from};
+    for (int i = 0; i < 12; ++i) {
+      path.push_back({centre.x - reach, centre.y});
+      path.push_back({centre.x + reach, centre.y});
+    }
+    game.h().drag(path, secs);
+  }
+  // Frames until `done` holds, at most `max_seconds`.
+  template <class F>
+  bool Wait_Until(F done, double max_seconds) {
+    for (int i = 0; i < max_seconds * 60 && !done(); ++i) game.frames(1);
+    return done();
+  }
+  // The last burst shows on `spot`.
+  void Expect_Burst_On(const eng::Node* spot) {
+    ASSERT_FALSE(game.rec().bursts.empty());
+    EXPECT_FLOAT_EQ(game.rec().bursts.back().x, spot->getPositionX());
+    EXPECT_FLOAT_EQ(game.rec().bursts.back().y, spot->getPositionY());
+  }
+
+  // The whole level. With `retake`, each fixture is tapped twice and each tool is taken again
+  // (and worked again) once its step is done.
+  void Play(bool retake);
+
+  GameDriver game;
+  BathRoom_View* b = nullptr;
+  std::size_t bursts0 = 0;
+  std::size_t taps0 = 0;
+};
+
+void Bathroom::Play(bool retake) {
+  const Vec2 mop{516, 486};  // the mop head lies 270 below the finger, on the puddle
+
+  // Floor: the cleaner stands beside the panel at 3 s with the hand on it.
+  game.seconds(2.8);
+  EXPECT_EQ(b->Water_Cleaner->getPosition(), Vec2(300, 388));
+  EXPECT_TRUE(b->Hint_Hand->isVisible());
+  EXPECT_FLOAT_EQ(b->Hint_Hand->getRotation(), -90.0f);
+  game.tap(At(b->Water_Cleaner));
+  EXPECT_EQ(b->Drag_Mode, 1);
+  Rub({600, 480}, mop, 60, 2.5);
+  EXPECT_EQ(b->Puddle->getOpacity(), 0);
+  EXPECT_EQ(b->Drag_Mode, 100);
+  EXPECT_EQ(Bursts(), 1u);
+  Expect_Burst_On(b->Puddle);
+  EXPECT_EQ(b->Stage, 1);
+  if (retake) {
+    game.tap(At(b->Tools.Picture()));
+    Rub({600, 480}, mop, 60, 0.5);
+  }
+  game.seconds(4.0);
+  EXPECT_EQ(b->Stage, 2);
+  EXPECT_FLOAT_EQ(b->Hint_Hand->getRotation(), 90.0f);
+  EXPECT_EQ(b->Tools.Layer()->getPosition(), Vec2(-400, 0));
+
+  // Sink: three buttons, one after the other.
+  game.tap(At(b->Sink_Picture));
+  EXPECT_EQ(b->Stage, 100);
+  if (retake) game.tap(At(b->Sink_Picture));
+  game.seconds(3.0);
+  EXPECT_EQ(b->Sink.Sheet.Layer()->getPosition(), Vec2(0, 0));
+  EXPECT_TRUE(b->Sink_Buttons[0]->isEnabled());
+  EXPECT_FALSE(b->Sink_Buttons[1]->isEnabled());
+  game.tap(At(b->Sink_Buttons[0]));
+  EXPECT_EQ(b->Drag_Mode, 2);
+  EXPECT_FALSE(b->Sink_Buttons[0]->isEnabled());
+  Rub({700, 300}, b->Sink.Spots[0]->getPosition(), 60, 3.0);
+  EXPECT_EQ(b->Stage, 3);
+  EXPECT_EQ(Bursts(), 2u);
+  if (retake) {
+    // The used button is hidden and the others wait their turn.
+    for (eng::Node* button : b->Sink.Tools) game.tap(button->getPosition());
+    EXPECT_EQ(b->Drag_Mode, 100);
+  }
+  game.seconds(1.5);
+  game.tap(At(b->Sink_Buttons[1]));
+  EXPECT_EQ(b->Drag_Mode, 3);
+  game.h().drag(Vec2{800, 300}, b->Sink.Spots[1]->getPosition(), 0.5);
+  EXPECT_EQ(b->Drag_Mode, 100);
+  game.seconds(3.0);
+  EXPECT_EQ(Bursts(), 3u);
+  Expect_Burst_On(b->Sink.Spots[1]);
+  EXPECT_EQ(b->Sink.Spots[1]->getOpacity(), 255);  // the spray leaves it for the cloth
+  EXPECT_EQ(b->Stage, 4);
+  game.seconds(1.0);
+  game.tap(At(b->Sink_Buttons[2]));
+  Rub({700, 300}, b->Sink.Spots[2]->getPosition(), 40, 3.0);
+  EXPECT_EQ(b->Sink.Spots[1]->getOpacity(), 0);
+  EXPECT_EQ(b->Sink.Spots[2]->getOpacity(), 0);
+  EXPECT_EQ(b->Stage, 5);
+  EXPECT_EQ(b->Sink_Picture->getPictureName(), "Tidora_bathroom_SinkClean.png");
+  EXPECT_EQ(Bursts(), 4u);
+  game.seconds(2.5);
+  EXPECT_EQ(b->Sink.Sheet.Layer()->getPosition(), Vec2(0, -1500));
+  if (retake) {
+    game.tap(At(b->Sink_Picture));
+    for (eng::Node* button : b->Sink.Tools) game.tap(button->getPosition());
+  }
+
+  // Toilet: the brush, the spray bottle, then tool 3 rubs the sprayed spot.
+  game.tap(At(b->Toilet_Picture));
+  if (retake) game.tap(At(b->Toilet_Picture));
+  game.seconds(3.0);
+  EXPECT_EQ(b->Stage, 6);
+  auto tool = [this](BathRoom_View::CloseUp& c, int k) { return At(c.Tools[k - 1]); };
+  game.h().drag(tool(b->Toilet, 1), b->Toilet.Spots[0]->getPosition(), 0.5);
+  EXPECT_EQ(b->Drag_Mode, 100);
+  if (retake) game.h().drag(tool(b->Toilet, 1), b->Toilet.Spots[0]->getPosition(), 0.5);
+  game.seconds(5.0);
+  EXPECT_FLOAT_EQ(b->Toilet.Spots[0]->getScaleX(), 0.0f);
+  EXPECT_EQ(b->Stage, 7);
+  EXPECT_EQ(Bursts(), 5u);
+  game.h().drag(tool(b->Toilet, 2), b->Toilet.Spots[1]->getPosition(), 0.5);
+  EXPECT_EQ(b->Drag_Mode, 100);
+  if (retake) game.h().drag(tool(b->Toilet, 2), b->Toilet.Spots[1]->getPosition(), 0.5);
+  game.seconds(4.0);
+  EXPECT_EQ(b->Stage, 8);
+  EXPECT_EQ(Bursts(), 6u);
+  // The toilet's tools are held by the handle: the box lies left of and above the finger.
+  const Vec2 handle{530, 370};
+  Rub(tool(b->Toilet, 3), handle, 40, 2.0);
+  EXPECT_EQ(b->Toilet.Spots[1]->getOpacity(), 0);
+  EXPECT_EQ(b->Toilet_Picture->getPictureName(), "Tidora_bathroom_ToiletClean.png");
+  EXPECT_EQ(Bursts(), 7u);
+  if (retake) Rub(tool(b->Toilet, 3), handle, 40, 0.5);
+  game.seconds(2.5);
+  EXPECT_EQ(b->Stage, 9);
+  EXPECT_EQ(b->Toilet.Sheet.Layer()->getPosition(), Vec2(0, -1500));
+
+  // Tub: tool 1 rubs, the shower aims at the hand beside spot 2, tool 3 rubs it.
+  game.tap(At(b->Tub_Picture));
+  if (retake) game.tap(At(b->Tub_Picture));
+  game.seconds(3.0);
+  EXPECT_EQ(b->Stage, 11);
+  Rub(tool(b->Tub, 1), b->Tub.Spots[0]->getPosition(), 60, 2.0);
+  EXPECT_EQ(b->Tub.Spots[0]->getOpacity(), 0);
+  EXPECT_EQ(Bursts(), 8u);
+  if (retake) Rub(tool(b->Tub, 1), b->Tub.Spots[0]->getPosition(), 60, 0.5);
+  game.seconds(1.5);
+  EXPECT_EQ(b->Stage, 12);
+  game.tap(tool(b->Tub, 2));
+  game.seconds(1.0);  // the hand now bobs beside spot 2
+  game.h().drag({400, 300}, At(b->Hint_Hand), 0.5);
+  EXPECT_EQ(b->Drag_Mode, 100);
+  EXPECT_EQ(b->Tub.Spots[1]->getOpacity(), 255);
+  if (retake) game.h().drag(tool(b->Tub, 2), {690, 451}, 0.5);
+  game.seconds(4.0);
+  EXPECT_EQ(b->Stage, 13);
+  EXPECT_EQ(Bursts(), 9u);
+  Expect_Burst_On(b->Tub.Spots[1]);
+  Rub(tool(b->Tub, 3), b->Tub.Spots[1]->getPosition(), 60, 2.0);
+  EXPECT_EQ(b->Tub_Picture->getPictureName(), "Tidora_bathtub_Clean.png");
+  EXPECT_EQ(Bursts(), 10u);
+  if (retake) Rub(tool(b->Tub, 3), b->Tub.Spots[1]->getPosition(), 60, 0.5);
+  // Every tap that took something clicked; a retake takes nothing.
+  EXPECT_EQ(Taps(), 13u);
+}
+
+TEST_F(Bathroom, PlaysFromTheLevelMapToItsEnd) {
+  Play(false);
+  // The tub leaves 1.5 s after its last spot; 1 s later the panel opens, 0.5 s later the rating.
+  ASSERT_TRUE(Wait_Until([this] { return b->Stage == 14; }, 2.0));
+  EXPECT_EQ(b->Drag_Mode, 100);
+  EXPECT_FALSE(Setting_BathRoom_View->panel_open);
+  game.seconds(1.0);
+  EXPECT_EQ(b->Tub.Sheet.Layer()->getPosition(), Vec2(0, -1500));
+  EXPECT_TRUE(Setting_BathRoom_View->panel_open);
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 0u);
+  game.seconds(0.5);
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
+
+  // Every step burst with glitter; every rubbing stroke ran the work sound.
+  EXPECT_EQ(game.rec().countEffect("spa_glitter.mp3"), 10u);
+  EXPECT_GE(game.rec().countEffect("Rubbing.mp3"), 6u);
+  EXPECT_FALSE(Is_Effect_Sound_Playing);
+  EXPECT_TRUE(game.leaveLevelByBackKey());
+}
+
+TEST_F(Bathroom, StepsAreNotRepeatedByRetakesOrSecondTaps) {
+  Play(true);
+  game.seconds(5.0);
+  EXPECT_EQ(b->Stage, 14);
+  EXPECT_EQ(Bursts(), 10u);
+  EXPECT_TRUE(Setting_BathRoom_View->panel_open);
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
+  // One close-up of each fixture, all gone below the window.
+  EXPECT_EQ(Nodes("Tidora_bathroom_sink_dast_1.png"), 1u);
+  EXPECT_EQ(Nodes("Tidora_bathroom_Toilet.png"), 1u);
+  EXPECT_EQ(Nodes("Tidora_bathtubSheet.png"), 1u);
+  for (auto* c : {&b->Sink, &b->Toilet, &b->Tub}) {
+    EXPECT_EQ(c->Sheet.Layer()->getPosition(), Vec2(0, -1500));
+  }
+}
+
+}  // namespace
