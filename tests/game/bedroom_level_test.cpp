@@ -1,0 +1,112 @@
+// Level 1 played from the level map to its end, as a player would.
+#include "playscene_fixture.h"
+#include "support/GameDriver.h"
+
+using eng::Vec2;
+
+namespace {
+
+class BedroomLevelTest : public playscene_test::BedroomFixture,
+                         public ::testing::WithParamInterface<bool> {
+ protected:
+  void BinAll(BedRoom_View* room) {
+    for (int i = 0; i < room->Litter.Count(); ++i) {
+      eng::Sprite* item = room->Litter.Item(i);
+      h->drag(h->worldCentre(item), h->worldCentre(room->Litter.Drop_Target()), 0.5);
+      EXPECT_EQ(item->getTag(), 100) << "litter " << i + 1;
+    }
+  }
+
+  // A stroke starts beside the spot (never on a button) and then works on it.
+  static Vec2 Stroke_Start(Vec2 spot) {
+    return {spot.x, spot.y < 200 ? spot.y + 100 : spot.y - 100};
+  }
+
+  void Rub_Clean(eng::Sprite* spot) {
+    const Vec2 c = h->worldCentre(spot);
+    const Vec2 s = Stroke_Start(c);
+    h->down(s.x, s.y);
+    for (int i = 0; i < 200 && spot->getTag() == 1; ++i) h->move(c.x + (i % 2 ? 4.0f : -4.0f), c.y);
+    h->up(c.x, c.y);
+    EXPECT_EQ(spot->getTag(), 100);
+  }
+
+  void Touch_Once(eng::Sprite* spot) {
+    const Vec2 c = h->worldCentre(spot);
+    const Vec2 s = Stroke_Start(c);
+    h->down(s.x, s.y);
+    h->move(c.x, c.y);
+    h->up(c.x, c.y);
+    EXPECT_EQ(spot->getTag(), 100);
+    h->seconds(3.2);
+  }
+};
+
+TEST_P(BedroomLevelTest, FromTheLevelMapToTheEndAndBack) {
+  const bool rated = GetParam();
+  testkit::GameDriver game;
+  game.launch();
+  h = &game.h();
+  eng::Settings::instance().setBoolForKey("Rate_Once", rated);
+  eng::Settings::instance().flush();
+  ASSERT_TRUE(game.toLevelMap());
+  game.tapRoom(1);
+  ASSERT_TRUE(game.waitFor("BedRoom_View", 11.0));
+  EXPECT_EQ(game.rec().countHost("showFullAd"), 1u);
+  game.rec().sounds.clear();
+  game.rec().bursts.clear();
+
+  BedRoom_View* room = game.layer<BedRoom_View>();
+  ASSERT_NE(room, nullptr);
+  h->seconds(3.0);  // the bin slides in
+  BinAll(room);
+  EXPECT_FALSE(room->Litter.Active());
+  h->seconds(5.5);  // the bin leaves, the tool panel comes
+
+  for (int k = 1; k <= BedRoom_View::Tool_Count; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(room->Stage, k);
+    if (k == 2) {
+      // A quick take while the first tool is still on its way out keeps the new tool in the
+      // finger.
+      const Vec2 item = room->Tools.Item(2)->getPosition();
+      h->tap(item.x, item.y);
+      h->seconds(1.6);
+      EXPECT_EQ(room->Finger_Sprite->getPosition(), item);
+      EXPECT_EQ(room->Finger_Sprite->getPictureName(), "Tidora_bedroom_panel_item_2.png");
+    } else {
+      Tap(room->Tools.Item(k));
+    }
+    ASSERT_EQ(room->Drag_Mode, k);
+    for (eng::Sprite* spot : room->Dust[k - 1]) {
+      if (k <= 2) {
+        Rub_Clean(spot);
+      } else {
+        Touch_Once(spot);
+      }
+    }
+    EXPECT_EQ(room->Done_Counter[k - 1], room->Dust_Count[k - 1]);
+    h->seconds(k == 1 ? 0.2 : 1.5);
+  }
+
+  EXPECT_TRUE(Setting_BedRoom_View->panel_open);
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), rated ? 0u : 1u);
+  EXPECT_EQ(game.rec().bursts.size(), 10u + 8 + 5 + 5 + 2 + 2);
+  EXPECT_EQ(CountSound("effect", "spa_glitter.mp3"), game.rec().bursts.size());
+  EXPECT_EQ(CountSound("effect", "hammer_1.mp3"), 5u * 6);
+  EXPECT_GE(CountSound("effect", "Rubbing.mp3"), 13u);
+  EXPECT_TRUE(game.rec().hasLog("Tool_2_Complete_counter=5"));
+  EXPECT_TRUE(game.rec().hasLog("Tool_5_Complete_counter=2"));
+  EXPECT_EQ(LoopsPlaying(), 0u);
+  EXPECT_FALSE(Is_Effect_Sound_Playing);
+
+  // Home on the opened panel leads back to the level map.
+  h->seconds(1.0);
+  Tap(Setting_BedRoom_View->panel_items[1]);
+  EXPECT_TRUE(game.waitFor("Level_Screen", 12.0));
+  EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), rated ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateOnce, BedroomLevelTest, ::testing::Bool());
+
+}  // namespace

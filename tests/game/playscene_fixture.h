@@ -1,0 +1,84 @@
+// A play scene on the headless driver, run directly (without the shell screens before it).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "app/Globals.h"
+#include "eng/engine.h"
+#include "eng/headless.h"
+#include "scenes/home/BedRoom_View.h"
+#include "shell/Setting_Playarea.h"
+
+namespace playscene_test {
+
+// Takes the view and nothing else: the test runs the scene itself.
+class BareApp : public eng::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    eng::Director* d = eng::Director::getInstance();
+    if (d->getOpenGLView() == nullptr) d->setOpenGLView(eng::GLView::create("Vexmora"));
+    d->getOpenGLView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
+    d->setDisplayStats(false);
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+class BedroomFixture : public ::testing::Test {
+ protected:
+  void Start(eng::Headless::Options options = {}) {
+    scale_view = 1.0f;
+    Is_Effect_Sound_Playing = false;
+    Effect_sound = 0;
+    own_ = std::make_unique<eng::Headless>(options, [] { return std::make_unique<BareApp>(); });
+    h = own_.get();
+    h->launch();
+    eng::Director::getInstance()->runWithScene(BedRoom_View::createScene());
+    h->frames(1);
+  }
+  void TearDown() override { own_.reset(); }
+
+  BedRoom_View* Room() const {
+    for (eng::Node* n : h->scene()->getChildren()) {
+      if (auto* room = dynamic_cast<BedRoom_View*>(n)) return room;
+    }
+    return nullptr;
+  }
+  // Nodes of the running scene whose class is `name`.
+  int CountClass(const std::string& name) const {
+    int count = 0;
+    eng::walkTree(h->scene(), [&](eng::Node* n) { count += n->className() == name ? 1 : 0; });
+    return count;
+  }
+  std::size_t CountSound(const std::string& op, const std::string& file) const {
+    std::size_t count = 0;
+    for (const eng::SoundEvent& e : h->rec().sounds) count += e.op == op && e.file == file;
+    return count;
+  }
+  // Looping effects started and not stopped since (one-shots end on their own).
+  std::size_t LoopsPlaying() const {
+    std::set<unsigned> loops;
+    for (const eng::SoundEvent& e : h->rec().sounds) {
+      if (e.op == "effect" && e.loop) loops.insert(e.id);
+      if (e.op == "stop") loops.erase(e.id);
+      if (e.op == "stop_all") loops.clear();
+    }
+    return loops.size();
+  }
+  void Tap(const eng::Node* n) {
+    const eng::Vec2 c = h->worldCentre(n);
+    h->tap(c.x, c.y);
+  }
+
+  // The driver the helpers use: the fixture's own, or a whole-game driver's.
+  eng::Headless* h = nullptr;
+
+ private:
+  std::unique_ptr<eng::Headless> own_;
+};
+
+}  // namespace playscene_test

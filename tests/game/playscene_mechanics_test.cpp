@@ -1,0 +1,129 @@
+// Reward burst, work sound, hint hand and level end.
+#include <map>
+
+#include "playscene_fixture.h"
+
+using playscene_test::BedroomFixture;
+
+namespace {
+
+class MechanicsTest : public BedroomFixture {
+ protected:
+  void EffectsOff() {
+    eng::Settings::instance().setBoolForKey("IS_VFX_Sound", false);
+    eng::Settings::instance().flush();
+  }
+  std::size_t Emitters() const { return h->findByKind("ParticleSystem").size(); }
+};
+
+TEST_F(MechanicsTest, BurstPairsEachParticleFileWithItsVoice) {
+  eng::Headless::Options o;
+  o.seed = 7;
+  Start(o);
+  BedRoom_View* room = Room();
+  const std::map<std::string, std::string> voice_of = {{"ToolComplete_1.plist", "I like it.mp3"},
+                                                       {"ToolComplete_2.plist", "good.mp3"},
+                                                       {"ToolComplete_3.plist", "nice.mp3"},
+                                                       {"ToolComplete_4.plist", "nice1.mp3"},
+                                                       {"ExplodingRing.plist", "owsome.mp3"}};
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 60; ++i) {
+    h->rec().sounds.clear();
+    h->rec().bursts.clear();
+    room->Burst_Point = eng::Vec2(100.0f + i, 200.0f);
+    room->partice();
+    ASSERT_EQ(h->rec().bursts.size(), 1u);
+    const eng::Record::Burst& b = h->rec().bursts[0];
+    EXPECT_EQ(b.x, 100.0f + i);
+    EXPECT_EQ(b.y, 200.0f);
+    ASSERT_EQ(voice_of.count(b.file), 1u) << b.file;
+    std::vector<std::string> played;
+    for (const eng::SoundEvent& e : h->rec().sounds) {
+      if (e.op == "effect") played.push_back(e.file);
+    }
+    EXPECT_EQ(h->rec().sounds.front().op, "stop_all");
+    EXPECT_EQ(played, (std::vector<std::string>{"spa_glitter.mp3", voice_of.at(b.file)}));
+    ++seen[b.file];
+  }
+  EXPECT_EQ(seen.size(), 5u);
+
+  // The emitters go away by themselves once they have finished.
+  EXPECT_GT(Emitters(), 0u);
+  h->seconds(10);
+  EXPECT_EQ(Emitters(), 0u);
+}
+
+TEST_F(MechanicsTest, EffectsOffBurstIsSilentAndStrokeStartsNoLoop) {
+  Start();
+  EffectsOff();
+  BedRoom_View* room = Room();
+  h->rec().sounds.clear();
+  room->partice();
+  EXPECT_EQ(h->rec().bursts.size(), 1u);
+  room->Work_Sound_Start("Rubbing.mp3");
+  EXPECT_TRUE(Is_Effect_Sound_Playing);
+  for (const eng::SoundEvent& e : h->rec().sounds) EXPECT_NE(e.op, "effect") << e.file;
+}
+
+TEST_F(MechanicsTest, HintHandBobsAboveItsTarget) {
+  Start();
+  BedRoom_View* room = Room();
+  eng::Sprite* hand = room->Hint_Hand;
+  h->seconds(2.5);  // the scene's first hint is up by now, on litter item 1
+  ASSERT_TRUE(hand->isVisible());
+  EXPECT_EQ(hand->getPositionX(), room->Litter.Item(0)->getPositionX());
+
+  room->Hint_Run_Action(hand, 300, 200);
+  EXPECT_FALSE(hand->isVisible());
+  EXPECT_EQ(hand->getPosition(), eng::Vec2(300, 250));
+  // The motion starts with the next frame: 0.5 s up, 0.5 s down, forever.
+  h->frames(1);
+  EXPECT_TRUE(hand->isVisible());
+  h->frames(29);
+  EXPECT_NEAR(hand->getPositionY(), 300.0f, 1e-3);
+  h->frames(30);
+  EXPECT_NEAR(hand->getPositionY(), 250.0f, 1e-3);
+  h->frames(15);
+  EXPECT_NEAR(hand->getPositionY(), 275.0f, 1e-3);
+  EXPECT_EQ(hand->getPositionX(), 300.0f);
+
+  room->Hint_Hide();
+  EXPECT_FALSE(hand->isVisible());
+  h->frames(10);
+  EXPECT_FALSE(hand->isVisible());
+  EXPECT_NEAR(hand->getPositionY(), 275.0f, 1e-3);
+}
+
+struct LevelEndCase {
+  bool panel_open_before;
+  bool rated;
+};
+
+class LevelEndTest : public MechanicsTest, public ::testing::WithParamInterface<LevelEndCase> {};
+
+TEST_P(LevelEndTest, OpensThePanelAndAsksForARatingUnlessRated) {
+  const LevelEndCase c = GetParam();
+  Start();
+  eng::Settings::instance().setBoolForKey("Rate_Once", c.rated);
+  eng::Settings::instance().flush();
+  Setting_Playarea* panel = Setting_BedRoom_View;
+  ASSERT_NE(panel, nullptr);
+  if (c.panel_open_before) {
+    panel->panel_clicked(panel->setting_button);
+    h->seconds(1.5);
+  }
+  ASSERT_EQ(panel->panel_open, c.panel_open_before);
+
+  Room()->Level_End();
+  EXPECT_TRUE(panel->panel_open);
+  h->seconds(0.45);
+  EXPECT_EQ(h->rec().countHost("showRatingBarDialog"), 0u);
+  h->seconds(0.1);
+  EXPECT_EQ(h->rec().countHost("showRatingBarDialog"), c.rated ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelEndTest,
+                         ::testing::Values(LevelEndCase{false, false}, LevelEndCase{true, false},
+                                           LevelEndCase{false, true}));
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The shared frame of every play scene, on the bedroom.
+#include "playscene_fixture.h"
+
+using playscene_test::BedroomFixture;
+
+namespace {
+
+class SkeletonTest : public BedroomFixture {};
+
+TEST_F(SkeletonTest, BackKeyIsDeadForOneSecondThenLeavesOnce) {
+  Start();
+  h->seconds(0.5);
+  h->key(6);
+  EXPECT_EQ(CountClass("PlayArea_Exit_Loading"), 0);
+  EXPECT_EQ(h->rec().countHost("hide_RectAngle_BannerAd"), 0u);
+
+  h->seconds(0.6);
+  h->key(6);
+  EXPECT_EQ(CountClass("PlayArea_Exit_Loading"), 1);
+  EXPECT_EQ(h->rec().countHost("hide_RectAngle_BannerAd"), 1u);
+  EXPECT_FALSE(IS_KeyBack_Enabled);
+
+  h->key(6);
+  EXPECT_EQ(CountClass("PlayArea_Exit_Loading"), 1);
+}
+
+TEST_F(SkeletonTest, SqueezeKeepsTheTopEdgeAndHitsWhatIsDrawn) {
+  eng::Headless::Options o;
+  o.hostScale = 0.9f;
+  Start(o);
+  h->frames(3);
+  BedRoom_View* room = Room();
+  EXPECT_FLOAT_EQ(room->getScaleX(), 1.0f);
+  EXPECT_FLOAT_EQ(room->getScaleY(), 0.9f);
+  const eng::Vec2 top = room->convertToWorldSpace({512, 768});
+  EXPECT_NEAR(top.y, 768.0f, 1e-3);
+  const eng::Vec2 bottom = room->convertToWorldSpace({512, 0});
+  EXPECT_NEAR(bottom.y, 768.0f * 0.1f, 1e-3);
+
+  // Litter low in the room is drawn well away from its unsqueezed box; a tap where it is drawn
+  // still takes it once the bin is in.
+  h->seconds(3.0);
+  eng::Sprite* item = room->Litter.Item(0);
+  const eng::Vec2 drawn = room->convertToWorldSpace(item->getPosition());
+  ASSERT_FALSE(item->getBoundingBox().containsPoint(drawn));
+  h->down(drawn.x, drawn.y);
+  EXPECT_EQ(item->getTag(), 2);
+  h->up(drawn.x, drawn.y);
+}
+
+TEST_F(SkeletonTest, TouchOnNothingStillMovesAndLifts) {
+  Start();
+  BedRoom_View* room = Room();
+  h->down(600, 600);
+  h->move(620, 610);
+  EXPECT_EQ(room->Finger_Sprite->getPosition(), eng::Vec2(620, 610));
+  Is_Effect_Sound_Playing = true;
+  h->up(620, 610);
+  EXPECT_FALSE(Is_Effect_Sound_Playing);
+
+  // A cancel ends the stroke the same way.
+  h->down(600, 600);
+  Is_Effect_Sound_Playing = true;
+  h->cancel(600, 600);
+  EXPECT_FALSE(Is_Effect_Sound_Playing);
+}
+
+TEST_F(SkeletonTest, LeavingTakesListenersAndTheWorkSoundAlong) {
+  Start();
+  Room()->Work_Sound_Start("Rubbing.mp3");
+  ASSERT_EQ(LoopsPlaying(), 1u);
+  eng::Director::getInstance()->replaceScene(eng::Scene::create());
+  h->frames(2);
+  EXPECT_FALSE(Is_Effect_Sound_Playing);
+  EXPECT_EQ(LoopsPlaying(), 0u);
+  EXPECT_EQ(eng::Director::getInstance()->getEventDispatcher()->listenerCount(), 0u);
+}
+
+}  // namespace
