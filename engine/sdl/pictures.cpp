@@ -63,6 +63,13 @@ SurfacePtr makePlaceholder(const std::string& name, Size size) {
   SDL_Rect dst{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
   SDL_SetSurfaceBlendMode(text.get(), SDL_BLENDMODE_BLEND);
   SDL_BlitSurface(text.get(), nullptr, s.get(), &dst);
+  // SDL's blend can leave 254 in the alpha under the text; a placeholder is opaque throughout.
+  SDL_LockSurface(s.get());
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 3; x < w * 4; x += 4) row[x] = 255;
+  }
+  SDL_UnlockSurface(s.get());
   return s;
 }
 

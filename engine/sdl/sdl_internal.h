@@ -94,6 +94,7 @@ class SdlRenderer : public Renderer {
   };
   SDL_Texture* picture(const std::string& name);
   SDL_Texture* dot();
+  SDL_Texture* white();
   SDL_Texture* target(int which);
   void quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv, SDL_Color mod, bool flipX);
   void drawScene(Scene* s);
@@ -123,6 +124,7 @@ class SdlRenderer : public Renderer {
   std::unordered_map<const RenderTexture*, RtTex> rts_;
   std::vector<Uint32> rtScratch_;
   TexturePtr dot_;
+  TexturePtr white_;
   TexturePtr targets_[2];
   std::vector<SDL_Rect> clips_;
   bool clippedAway_ = false;

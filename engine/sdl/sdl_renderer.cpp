@@ -35,16 +35,6 @@ SurfacePtr makeDot() {
   return s;
 }
 
-// Draws triangles; a refusal by SDL is logged once rather than lost silently.
-void geometry(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
-              int ni) {
-  if (SDL_RenderGeometry(r, tex, v, nv, idx, ni) != 0) {
-    static bool said = false;
-    if (!said) logf("Drawing refused by SDL: %s", SDL_GetError());
-    said = true;
-  }
-}
-
 // True when every texel of an RGBA32 surface has alpha 255.
 bool isOpaque(SDL_Surface* s) {
   if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
@@ -90,6 +80,18 @@ SDL_Texture* SdlRenderer::dot() {
   return dot_.get();
 }
 
+SDL_Texture* SdlRenderer::white() {
+  if (!white_) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (s) {
+      SDL_FillRect(s.get(), nullptr, 0xffffffffu);
+      white_.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+      if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+    }
+  }
+  return white_.get();
+}
+
 SDL_Texture* SdlRenderer::target(int which) {
   if (!targets_[which]) {
     targets_[which].reset(
@@ -99,6 +101,8 @@ SDL_Texture* SdlRenderer::target(int which) {
   return targets_[which].get();
 }
 
+// Every picture goes through SDL's copy (upright or turned). SDL 2.26's software renderer can
+// crash on large textured triangles, so nothing here draws textured triangles at all.
 void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv, SDL_Color mod,
                        bool flipX) {
   if (clippedAway_ || local.width <= 0.0f || local.height <= 0.0f || mod.a == 0) return;
@@ -108,56 +112,53 @@ void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv,
   const SDL_FPoint tr = toScreen(world.apply({lx1, local.height}));
   const SDL_FPoint bl = toScreen(world.apply({lx0, 0.0f}));
   const float exx = tr.x - tl.x, exy = tr.y - tl.y, eyx = bl.x - tl.x, eyy = bl.y - tl.y;
-  const float w = std::hypot(exx, exy), h = std::hypot(eyx, eyy);
+  const float w = std::hypot(exx, exy);
+  // The height across the width's direction: exact unless a skew is involved, which is drawn
+  // as the nearest unskewed box.
+  const float cross = exx * eyy - exy * eyx;
+  const float h = w > 0.0f ? std::fabs(cross) / w : 0.0f;
   if (!(w > 1e-4f && h > 1e-4f)) return;  // degenerate or not finite
 
-  if (tex && std::fabs(exx * eyx + exy * eyy) <= 1e-4f * w * h) {
-    // Turned, scaled or mirrored but not skewed: a rotated copy. (SDL 2.26's software renderer
-    // can crash on large textured quads sent as triangles, so they never go that way.)
-    float angle = std::atan2(exy, exx) * 180.0f / kPi;
-    const float snapped = std::round(angle / 90.0f) * 90.0f;
-    if (std::fabs(angle - snapped) < 1e-3f) angle = snapped;
-    const float rad = angle * kPi / 180.0f;
-    const bool flipV = eyx * -std::sin(rad) + eyy * std::cos(rad) < 0.0f;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)),
-                 static_cast<int>(std::lround(uv.v0 * th)),
-                 std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * tw))),
-                 std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * th)))};
-    const float cx = tl.x + (exx + eyx) * 0.5f, cy = tl.y + (exy + eyy) * 0.5f;
-    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    SDL_FPoint centre{w * 0.5f, h * 0.5f};
-    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
-    SDL_SetTextureAlphaMod(tex, mod.a);
-    if (opaque_.count(tex)) {
-      // A turned copy has transparent corners, so only upright ones may skip blending.
-      const bool copy = mod.a == 255 && angle == 0.0f;
-      SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!tex) {
+    if (exy == 0.0f && eyx == 0.0f) {
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r_, mod.r, mod.g, mod.b, mod.a);
+      SDL_FRect rect{std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
+      SDL_RenderFillRectF(r_, &rect);
+      return;
     }
-    if (angle == 0.0f && !flipV) {
-      SDL_RenderCopyF(r_, tex, &src, &dst);  // the plain blit: far cheaper than a turned copy
-    } else {
-      SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &centre,
-                        flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    return;
+    tex = white();
+    if (!tex) return;
   }
-  if (!tex && exy == 0.0f && eyx == 0.0f) {
-    SDL_SetRenderDrawColor(r_, mod.r, mod.g, mod.b, mod.a);
-    SDL_FRect rect{std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
-    SDL_RenderFillRectF(r_, &rect);
-    return;
+  float angle = std::atan2(exy, exx) * 180.0f / kPi;
+  const float snapped = std::round(angle / 90.0f) * 90.0f;
+  if (std::fabs(angle - snapped) < 1e-3f) angle = snapped;
+  if (angle == -180.0f) angle = 180.0f;
+  const bool flipV = cross < 0.0f;  // the picture's down runs against the copy's down
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)),
+               std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * tw))),
+               std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * th)))};
+  // The box's centre: the middle of the diagonal from the top-left corner.
+  const float cx = tl.x + (exx + eyx) * 0.5f, cy = tl.y + (exy + eyy) * 0.5f;
+  SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  SDL_FPoint centre{w * 0.5f, h * 0.5f};
+  SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(tex, mod.a);
+  if (opaque_.count(tex)) {
+    // A turned copy has transparent corners, so only upright ones may skip blending.
+    const bool copy = mod.a == 255 && angle == 0.0f;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
-  const SDL_FPoint br{tr.x + eyx, tr.y + eyy};
-  SDL_Vertex v[4] = {{tl, mod, {uv.u0, uv.v0}},
-                     {tr, mod, {uv.u1, uv.v0}},
-                     {br, mod, {uv.u1, uv.v1}},
-                     {bl, mod, {uv.u0, uv.v1}}};
-  static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-  geometry(r_, tex, v, 4, kIdx, 6);
+  if (angle == 0.0f && !flipV) {
+    SDL_RenderCopyF(r_, tex, &src, &dst);  // the plain blit: far cheaper than a turned copy
+  } else {
+    SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &centre,
+                      flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
 }
 
 void SdlRenderer::drawPicture(const std::string& name, Size contentSize, const Affine& world,
@@ -166,7 +167,6 @@ void SdlRenderer::drawPicture(const std::string& name, Size contentSize, const A
 }
 
 void SdlRenderer::drawRect(Size size, const Affine& world, Color4B c) {
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   quad(nullptr, size, world, Uv{}, SDL_Color{c.r, c.g, c.b, c.a}, false);
 }
 
@@ -207,29 +207,24 @@ void SdlRenderer::drawLoadingBar(const LoadingBar& bar, const Affine& world) {
 void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& world) {
   if (clippedAway_) return;
   SDL_Texture* tex = ps.texturePicture().empty() ? dot() : picture(ps.texturePicture());
-  const auto& parts = ps.particles();
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  v.reserve(parts.size() * 4);
-  idx.reserve(parts.size() * 6);
+  if (!tex) return;
+  // Round dots: upright squares at each particle's place, sized by the emitter's scale.
+  const float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
   const float alpha = std::clamp(ps.getOpacity(), 0, 255) / 255.0f;
-  for (const Particle& p : parts) {
-    const float half = p.currentSize() * 0.5f;
-    if (half <= 0.0f) continue;
-    Color4B c = p.currentColor();
-    SDL_Color col{c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * alpha))};
-    const int base = static_cast<int>(v.size());
-    // Top-left first, the order SDL's software renderer handles safely.
-    const Vec2 corners[4] = {p.pos + Vec2(-half, half), p.pos + Vec2(half, half),
-                             p.pos + Vec2(half, -half), p.pos + Vec2(-half, -half)};
-    const SDL_FPoint tc[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) v.push_back({toScreen(world.apply(corners[i])), col, tc[i]});
-    for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+  SDL_SetTextureBlendMode(tex, ps.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  for (const Particle& p : ps.particles()) {
+    const float side = p.currentSize() * scale;
+    if (!(side > 0.0f)) continue;
+    const Color4B c = p.currentColor();
+    const SDL_FPoint at = toScreen(world.apply(p.pos));
+    SDL_FRect dst{at.x - side * 0.5f, at.y - side * 0.5f, side, side};
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(c.a * alpha)));
+    SDL_RenderCopyF(r_, tex, nullptr, &dst);
   }
-  if (v.empty()) return;
-  if (tex) SDL_SetTextureBlendMode(tex, ps.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  geometry(r_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world) {
@@ -309,39 +304,30 @@ void SdlRenderer::fillBlack(float alpha) {
   SDL_RenderFillRect(r_, nullptr);
 }
 
-// The incoming frame shows through a sector that sweeps clockwise from twelve o'clock.
+// The incoming frame shows through a sector that sweeps clockwise from twelve o'clock, copied
+// one column at a time: on each column the sector is a single run of rows.
 void SdlRenderer::drawRadial(SDL_Texture* incoming, float progress) {
   const float sweep = std::clamp(progress, 0.0f, 1.0f) * 2.0f * kPi;
   if (sweep <= 0.0f) return;
   const float cx = w_ * 0.5f, cy = h_ * 0.5f;
-  std::vector<float> angles;
-  const int steps = 96;
-  for (int i = 0; i <= steps; ++i) angles.push_back(sweep * i / steps);
-  const float corner = std::atan2(cx, cy);
-  for (float a : {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner}) {
-    if (a < sweep) angles.push_back(a);
+  const float cot = std::cos(sweep) / std::sin(sweep);
+  for (int x = 0; x < w_; ++x) {
+    const float dx = x + 0.5f - cx;  // never 0
+    // Rows (down from the centre) where the clockwise angle from straight up is below the sweep:
+    // on the right half angles grow downwards, on the left half upwards.
+    float top = -cy, bottom = h_ - cy;
+    if (dx > 0.0f) {
+      if (sweep < kPi) bottom = std::min(bottom, -dx * cot);
+    } else {
+      if (sweep <= kPi) continue;
+      if (sweep < 2.0f * kPi) top = std::max(top, -dx * cot);
+    }
+    const int y0 = static_cast<int>(std::ceil(cy + top - 0.5f));
+    const int y1 = static_cast<int>(std::ceil(cy + bottom - 0.5f));
+    if (y1 <= y0) continue;
+    SDL_Rect strip{x, y0, 1, y1 - y0};
+    SDL_RenderCopy(r_, incoming, &strip, &strip);
   }
-  std::sort(angles.begin(), angles.end());
-  std::vector<SDL_Vertex> v;
-  const SDL_Color white{255, 255, 255, 255};
-  v.push_back({{cx, cy}, white, {0.5f, 0.5f}});
-  for (float a : angles) {
-    // Screen y points down, so "up" is -y.
-    const float dx = std::sin(a), dy = -std::cos(a);
-    float s = 1e9f;
-    if (std::fabs(dx) > 1e-6f) s = std::min(s, (dx > 0 ? w_ - cx : cx) / std::fabs(dx));
-    if (std::fabs(dy) > 1e-6f) s = std::min(s, (dy > 0 ? h_ - cy : cy) / std::fabs(dy));
-    // SDL refuses texture coordinates even a rounding error outside [0, 1].
-    const float x = std::clamp(cx + dx * s, 0.0f, static_cast<float>(w_));
-    const float y = std::clamp(cy + dy * s, 0.0f, static_cast<float>(h_));
-    v.push_back({{x, y}, white, {std::clamp(x / w_, 0.0f, 1.0f), std::clamp(y / h_, 0.0f, 1.0f)}});
-  }
-  std::vector<int> idx;
-  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
-    idx.insert(idx.end(), {0, i, i + 1});
-  }
-  geometry(r_, incoming, v.data(), static_cast<int>(v.size()), idx.data(),
-           static_cast<int>(idx.size()));
 }
 
 // The outgoing frame splits into three columns that slide off, alternately up and down.

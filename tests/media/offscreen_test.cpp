@@ -213,7 +213,7 @@ TEST_F(OffscreenTest, RenderTextureShowsThroughWithItsErasedHoles) {
   EXPECT_TRUE(pixelIs(o, 300, 300, {0, 0, 255, 255}));
 }
 
-// Each transition a quarter of the way from a red scene to a green one.
+// The transitions from a red scene to a green one, part of the way through.
 TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
   const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255};
   struct Probe {
@@ -222,14 +222,17 @@ TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
   };
   struct Case {
     eng::Transition t;
+    int frames;  // into the transition
     std::vector<Probe> probes;
   };
   const Case cases[] = {
-      {eng::Transition::fade(1.0f), {{512, 384, {128, 0, 0, 255}}}},
-      // The sweep has passed twelve to three o'clock.
-      {eng::Transition::radialCW(1.0f), {{712, 584, green}, {712, 184, red}, {312, 584, red}}},
+      {eng::Transition::fade(1.0f), 15, {{512, 384, {128, 0, 0, 255}}}},
+      {eng::Transition::fade(1.0f), 45, {{512, 384, {0, 128, 0, 255}}}},
+      // The sweep has passed twelve to three o'clock, then to nine o'clock.
+      {eng::Transition::radialCW(1.0f), 15, {{712, 584, green}, {712, 184, red}, {312, 584, red}}},
+      {eng::Transition::radialCW(1.0f), 45, {{712, 184, green}, {312, 184, green}, {312, 584, red}}},
       // A quarter of the height: the first column rises, the second sinks.
-      {eng::Transition::splitCols(1.0f),
+      {eng::Transition::splitCols(1.0f), 15,
        {{100, 50, green}, {100, 400, red}, {500, 700, green}, {500, 400, red}}},
   };
   for (const Case& c : cases) {
@@ -245,8 +248,8 @@ TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
     d->replaceScene(scene(green), c.t);
     d->step();
     ASSERT_TRUE(d->isInTransition());
-    for (int i = 0; i < 15; ++i) d->step();
-    ASSERT_FLOAT_EQ(d->transitionProgress(), 0.25f);
+    for (int i = 0; i < c.frames; ++i) d->step();
+    ASSERT_FLOAT_EQ(d->transitionProgress(), c.frames / 60.0f);
     eng::sdl::Offscreen o;
     o.renderFrame();
     for (const Probe& p : c.probes) {
