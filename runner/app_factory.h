@@ -7,7 +7,6 @@
 
 namespace runner {
 
-// The game's application object; a small built-in scene while the game has none.
 std::unique_ptr<eng::Application> makeApp();
 
 }  // namespace runner

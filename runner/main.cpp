@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "app_factory.h"
+#include "auto_host.h"
 #include "eng/engine.h"
 #include "eng/headless.h"
 #include "eng_sdl/media.h"
@@ -60,43 +61,10 @@ std::string desktopLanguage() {
   return "en";
 }
 
-// What the desktop host does on its own in `auto` mode: a watched video answers with
-// callCppMethod 2 s later, and the rating dialog with AppRated at once.
-class AutoHost : public eng::Observer {
- public:
-  void onHostCall(const std::string& method, const std::string&, const std::vector<std::string>&,
-                  bool found) override {
-    if (!found) return;
-    const std::uint64_t now = eng::Director::getInstance()->getFrameCount();
-    std::lock_guard lock(mutex_);
-    if (method == "callRewardedVideo") pending_.push_back({now + 120, "callCppMethod"});
-    if (method == "showRatingBarDialog") pending_.push_back({now, "AppRated"});
-  }
-  // Entries due by now, in the order they were asked for.
-  std::vector<std::string> due() {
-    const std::uint64_t now = eng::Director::getInstance()->getFrameCount();
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    auto keep = std::stable_partition(pending_.begin(), pending_.end(),
-                                      [&](const Pending& p) { return p.frame > now; });
-    for (auto it = keep; it != pending_.end(); ++it) out.push_back(it->entry);
-    pending_.erase(keep, pending_.end());
-    return out;
-  }
-
- private:
-  struct Pending {
-    std::uint64_t frame = 0;
-    std::string entry;
-  };
-  std::mutex mutex_;
-  std::vector<Pending> pending_;
-};
-
 class Runner {
  public:
-  Runner(const runner::Options& o, eng::Headless& h, runner::Trace* trace, AutoHost* autoHost,
-         eng::sdl::Window* window)
+  Runner(const runner::Options& o, eng::Headless& h, runner::Trace* trace,
+         runner::AutoHost* autoHost, eng::sdl::Window* window)
       : o_(o), h_(h), trace_(trace), auto_(autoHost), window_(window) {}
 
   // One frame of the game, then what the desktop does between frames.
@@ -227,7 +195,7 @@ class Runner {
   const runner::Options& o_;
   eng::Headless& h_;
   runner::Trace* trace_;
-  AutoHost* auto_;
+  runner::AutoHost* auto_;
   eng::sdl::Window* window_;
   eng::sdl::Offscreen shots_;
   bool stop_ = false;
@@ -298,7 +266,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  AutoHost autoHost;
+  runner::AutoHost autoHost;
   // The driver sets the services up afresh at launch and then asks for the app; the desktop's
   // media go in at that moment, so the launch hook already plays through them.
   auto makeApp = [&]() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <unordered_set>
+#include <vector>
 
 #include "eng/sprite.h"
 #include "eng_sdl/media.h"
@@ -31,6 +32,37 @@ SurfacePtr makeSurface(int w, int h) {
   return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
 }
 
+// The name in lines no wider than `width` where it can be helped: breaks fall after '_', '-',
+// '.' and spaces, so "Tidora_bedroom_bg.png" reads as "Tidora_" / "bedroom_bg.png".
+std::vector<std::string> wrapName(TTF_Font* font, const std::string& name, int width, int& widest) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char ch : name) {
+    piece += ch;
+    if (ch == '_' || ch == '-' || ch == '.' || ch == ' ') {
+      pieces.push_back(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  auto textWidth = [font](const std::string& t) {
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(font, t.c_str(), &tw, &th);
+    return tw;
+  };
+  std::vector<std::string> lines;
+  widest = 0;
+  for (const std::string& p : pieces) {
+    if (!lines.empty() && textWidth(lines.back() + p) <= width) {
+      lines.back() += p;
+    } else {
+      lines.push_back(p);
+    }
+  }
+  for (const std::string& l : lines) widest = std::max(widest, textWidth(l));
+  return lines;
+}
+
 // A rectangle in the name's colour, a darker rim, and the name in the middle.
 SurfacePtr makePlaceholder(const std::string& name, Size size) {
   int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxPlaceholderSide);
@@ -46,23 +78,28 @@ SurfacePtr makePlaceholder(const std::string& name, Size size) {
   }
   if (w < 12 || h < 8) return s;
 
-  int px = std::clamp(h / 4, 8, 18);
-  TTF_Font* font = Fonts::instance().get("", px);
-  if (!font) return s;
-  int tw = 0, th = 0;
-  TTF_SizeUTF8(font, name.c_str(), &tw, &th);
-  if (tw > w - 6 && tw > 0) {
-    px = std::max(7, px * (w - 6) / tw);
-    font = Fonts::instance().get("", px);
-    if (!font) return s;
-  }
   int lum = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
   SDL_Color ink = lum > 140 ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
-  SurfacePtr text(TTF_RenderUTF8_Blended(font, name.c_str(), ink));
-  if (!text) return s;
-  SDL_Rect dst{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
-  SDL_SetSurfaceBlendMode(text.get(), SDL_BLENDMODE_BLEND);
-  SDL_BlitSurface(text.get(), nullptr, s.get(), &dst);
+  // The largest size (down to 7 px) at which the name, broken into lines, fits the box.
+  std::vector<std::string> lines;
+  TTF_Font* font = nullptr;
+  for (int px = std::clamp(h / 4, 8, 18); px >= 7; --px) {
+    font = Fonts::instance().get("", px);
+    if (!font) return s;
+    int widest = 0;
+    lines = wrapName(font, name, w - 6, widest);
+    if (widest <= w - 6 && static_cast<int>(lines.size()) * TTF_FontLineSkip(font) <= h - 4) break;
+  }
+  const int skip = TTF_FontLineSkip(font);
+  int y = (h - static_cast<int>(lines.size()) * skip) / 2;
+  for (const std::string& line : lines) {
+    SurfacePtr text(TTF_RenderUTF8_Blended(font, line.c_str(), ink));
+    if (!text) continue;
+    SDL_Rect dst{(w - text->w) / 2, y, text->w, text->h};
+    SDL_SetSurfaceBlendMode(text.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(text.get(), nullptr, s.get(), &dst);
+    y += skip;
+  }
   // SDL's blend can leave 254 in the alpha under the text; a placeholder is opaque throughout.
   SDL_LockSurface(s.get());
   for (int y = 0; y < h; ++y) {

@@ -230,9 +230,12 @@ TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
       {eng::Transition::fade(1.0f), 45, {{512, 384, {0, 128, 0, 255}}}},
       // The sweep has passed twelve to three o'clock, then to nine o'clock.
       {eng::Transition::radialCW(1.0f), 15, {{712, 584, green}, {712, 184, red}, {312, 584, red}}},
-      {eng::Transition::radialCW(1.0f), 45, {{712, 184, green}, {312, 184, green}, {312, 584, red}}},
+      {eng::Transition::radialCW(1.0f),
+       45,
+       {{712, 184, green}, {312, 184, green}, {312, 584, red}}},
       // A quarter of the height: the first column rises, the second sinks.
-      {eng::Transition::splitCols(1.0f), 15,
+      {eng::Transition::splitCols(1.0f),
+       15,
        {{100, 50, green}, {100, 400, red}, {500, 700, green}, {500, 400, red}}},
   };
   for (const Case& c : cases) {

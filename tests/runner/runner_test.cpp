@@ -109,7 +109,6 @@ class RunnerTest : public ::testing::Test {
   fs::path dir_;
 };
 
-#ifdef TIDORA_HAVE_GAME_APP
 const char* kScript =
     "# the loading screen, a screenshot, a rating from the host\n"
     "wait 1\n"
@@ -118,16 +117,6 @@ const char* kScript =
     "dump\n"
     "host AppRated\n"
     "frames 2\n";
-#else
-const char* kScript =
-    "frames 3\n"
-    "tap 512 384   # a burst where the finger lands\n"
-    "wait 0.5\n"
-    "shot loading\n"
-    "dump\n"
-    "drag 100 100 300 300 0.1\n"
-    "key back\n";
-#endif
 
 TEST_F(RunnerTest, ScriptDrivesItHeadlessAndTheTraceHoldsWhatHappened) {
   Outcome r = runScript(kScript, "a");
@@ -140,9 +129,7 @@ TEST_F(RunnerTest, ScriptDrivesItHeadlessAndTheTraceHoldsWhatHappened) {
     EXPECT_EQ(l.back(), '}') << l;
   }
   EXPECT_EQ(count(t, "\"ev\":\"tree\",\"nodes\":[{\"kind\":\"Scene\""), 1u);
-#ifdef TIDORA_HAVE_GAME_APP
   EXPECT_NE(t.front().find("\"f\":0"), std::string::npos);
-  EXPECT_EQ(count(t, "{\"ev\":\"scene\",\"name\":\"Loading_Screen\"}"), 0u);  // fields follow f, t
   EXPECT_EQ(count(t, "\"ev\":\"scene\",\"name\":\"Loading_Screen\""), 1u);
   EXPECT_GE(count(t, "\"ev\":\"sound\",\"op\":\"music\",\"file\":\"Tidora_BG.mp3\",\"loop\":true"),
             1u);
@@ -152,16 +139,6 @@ TEST_F(RunnerTest, ScriptDrivesItHeadlessAndTheTraceHoldsWhatHappened) {
             1u);
   EXPECT_EQ(count(t, "\"ev\":\"entry\",\"name\":\"AppRated\""), 1u);
   EXPECT_GE(count(t, "\"ev\":\"setting\",\"key\":\"Rate_Once\",\"value\":true"), 1u);
-#else
-  EXPECT_EQ(count(t, "\"ev\":\"scene\",\"name\":\"Demo_Screen\""), 1u);
-  EXPECT_EQ(count(t,
-                  "\"f\":4,\"t\":0.0667,\"ev\":\"burst\",\"file\":\"ExplodingRing.plist\",\"x\":"
-                  "512,\"y\":384"),
-            1u);
-  EXPECT_EQ(
-      count(t, "\"ev\":\"sound\",\"op\":\"effect\",\"file\":\"Tap.mp3\",\"loop\":false,\"id\":1"),
-      1u);
-#endif
   const std::string png = slurp(dir_ / "a_shots" / "loading.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -171,6 +148,21 @@ TEST_F(RunnerTest, ScriptDrivesItHeadlessAndTheTraceHoldsWhatHappened) {
   ASSERT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(trace("b"), t);
   EXPECT_EQ(slurp(dir_ / "b_shots" / "loading.png"), png);
+}
+
+TEST_F(RunnerTest, HostModeDecidesWhichHostMethodsExist) {
+  const char* script = "frames 3\n";
+  ASSERT_EQ(runScript(script, "none", {"--host", "none"}).code, 0);
+  std::vector<std::string> none = trace("none");
+  EXPECT_GE(count(none, "\"method\":\"getScaleLevel\",\"sig\":\"()F\",\"args\":[],\"found\":false"),
+            1u);
+  EXPECT_EQ(count(none, "\"found\":true"), 0u);
+
+  ASSERT_EQ(runScript(script, "record").code, 0);  // the default with a script
+  std::vector<std::string> record = trace("record");
+  EXPECT_GE(
+      count(record, "\"method\":\"getScaleLevel\",\"sig\":\"()F\",\"args\":[],\"found\":true"), 1u);
+  EXPECT_EQ(count(record, "\"found\":false"), 0u);
 }
 
 TEST_F(RunnerTest, BadScriptLineGivesItsLineNumberAndRunsNothing) {
