@@ -75,9 +75,7 @@ bool PlayScene::init() {
   scheduleOnce(&PlayScene::set_keypad_enable, 1.0f);
   // Keys reach the layer's own hook through its key switches; this listener only keeps the
   // layer's key slot taken, as every play scene has one.
-  auto keys = eng::EventListenerKeyboard::create();
-  keys->onKeyReleased = [](eng::KeyCode, eng::Event*) {};
-  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(keys), this);
+  shell::Add_Idle_Key_Listener(this);
   scheduleOnce(&PlayScene::delay_5_second, 0.0f);
 
   AdmobHelper::SET_GAME_SCREEN_NAME(("Tidora_" + class_name_).c_str());
@@ -104,9 +102,7 @@ void PlayScene::getscale_method(float) {
 
 void PlayScene::view_scale(float) {
   // An action may be scaling the layer; the squeeze waits until it is back at 1.
-  if (getScaleY() != 1.0f) return;
-  runAction(eng::ScaleTo(0.0f, Sx(), Sy() * scale_view));
-  unschedule(&PlayScene::view_scale);
+  if (shell::Squeeze_Layer(this, 0.0f)) unschedule(&PlayScene::view_scale);
 }
 
 void PlayScene::onKeyReleased(eng::KeyCode code, eng::Event*) {
@@ -151,11 +147,11 @@ void PlayScene::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
 // --- shared mechanics ---
 
 bool PlayScene::Vfx_On() {
-  return eng::Settings::instance().getBoolForKey("IS_VFX_Sound", true);
+  return shell::Vfx_On();
 }
 
 void PlayScene::Play_Sound(const char* file) {
-  if (Vfx_On()) eng::Audio::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+  shell::Play_Effect(file);
 }
 
 void PlayScene::partice(float) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class Setting_Playarea;
 
@@ -163,13 +164,7 @@ class PlayScene : public eng::Layer {
 
 template <class T>
 T* PlayScene::Create_Layer() {
-  T* layer = new (std::nothrow) T();
-  if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  return eng::autorelease(layer);
+  return shell::Create_Layer<T>();
 }
 
 template <class T>
