@@ -32,7 +32,7 @@ Laudry_View::Laudry_View()
 
 void Laudry_View::Init_Values() {
   Stage = 1;
-  Drag_Mode = 100;
+  Drag_Mode = 0;
   Tub_Count = 0;
   Drum_Count = 0;
   Line_Count = 0;
