@@ -22,7 +22,7 @@ void setUpPictures() {
   eng::sdl::initMedia();
 }
 
-// A busy play screen: a full-window background, forty items (some turned, some half clear), an
+// A busy play screen: a full-window background, forty items (four turned, ten half clear), an
 // eraser texture over all of it, a label, a burst in flight and a hint hand.
 eng::Scene* busyScene() {
   auto* scene = eng::Scene::create();
@@ -30,17 +30,17 @@ eng::Scene* busyScene() {
   scene->addChild(layer);
   auto* bg = eng::Sprite::create("Bench_Background.png");
   bg->setPosition(512, 384);
-  if (!getenv("NOBG")) layer->addChild(bg, -1);
+  layer->addChild(bg, -1);
   for (int i = 0; i < 40; ++i) {
     auto* s = eng::Sprite::create("Bench_Item_" + std::to_string(i % 8) + ".png");
     s->setPosition(60.0f + (i % 10) * 100.0f, 120.0f + (i / 10) * 160.0f);
-    if (i % 3 == 0 && !getenv("NOROT")) s->setRotation(15.0f * i);
-    if (i % 4 == 0 && !getenv("NOOP")) s->setOpacity(128);
-    if (!getenv("NOSPR")) layer->addChild(s, i % 5);
+    if (i % 10 == 3) s->setRotation(15.0f * i);
+    if (i % 4 == 0) s->setOpacity(128);
+    layer->addChild(s, i % 5);
   }
   auto* rt = eng::RenderTexture::create(1024, 768);
   rt->setPosition(512, 384);
-  if (!getenv("NORT")) layer->addChild(rt, 3);
+  layer->addChild(rt, 3);
   // As after the eraser's set-up: the texture holds an opaque copy of the dirt, with a wiped
   // stripe through it.
   rt->beginWithClear(0.4f, 0.3f, 0.2f, 1.0f);
@@ -56,10 +56,10 @@ eng::Scene* busyScene() {
   rt->end();
   auto* label = eng::Label::createWithTTF("Tidora", "Marker Felt.ttf", 30);
   label->setPosition(512, 740);
-  if (!getenv("NOLAB")) layer->addChild(label, 10);
+  layer->addChild(label, 10);
   auto* burst = eng::ParticleSystemQuad::create("ExplodingRing.plist");
   burst->setPosition(512, 384);
-  if (!getenv("NOPS")) layer->addChild(burst, 100);
+  layer->addChild(burst, 100);
   for (int i = 0; i < 10; ++i) burst->update(1.0f / 60.0f);
   auto* hand = eng::Sprite::create("Hand_Hint.png");
   hand->setPosition(700, 500);
@@ -87,12 +87,12 @@ void BM_EraserStamp(benchmark::State& state) {
   auto* layer = eng::Layer::create();
   auto* rt = eng::RenderTexture::create(1024, 768);
   rt->setPosition(512, 384);
-  if (!getenv("NORT")) layer->addChild(rt, 3);
+  layer->addChild(rt, 3);
   rt->beginWithClear(0.5f, 0.4f, 0.3f, 1.0f);
   rt->end();
   auto* brush = eng::Sprite::create("Quillmoor_fire.png");
   brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
-  brush->setScale(getenv("BSCALE") ? atof(getenv("BSCALE")) : 5);
+  brush->setScale(5);
   brush->setOpacity(40);  // partial, so every stamp keeps changing texels
   layer->addChild(brush, -1);
   float x = 100;

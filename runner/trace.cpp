@@ -49,7 +49,13 @@ std::string jsonNumber(double v) {
 }
 
 std::string jsonTree(const eng::Node* n) {
-  auto pair = [](double a, double b) { return "[" + jsonNumber(a) + "," + jsonNumber(b) + "]"; };
+  auto pair = [](double a, double b) {
+    std::string out = "[";
+    out += jsonNumber(a);
+    out += ',';
+    out += jsonNumber(b);
+    return out + "]";
+  };
   std::string j = "{\"kind\":" + jsonString(n->kind());
   if (n->className() != n->kind() && !dynamic_cast<const eng::Scene*>(n)) {
     j += ",\"class\":" + jsonString(n->className());
@@ -76,7 +82,10 @@ std::string jsonTree(const eng::Node* n) {
   j += ",\"opacity\":" + std::to_string(n->getOpacity());
   j += ",\"z\":" + std::to_string(n->getLocalZOrder());
   std::string kids;
-  for (const eng::Node* c : n->getChildren()) kids += (kids.empty() ? "" : ",") + jsonTree(c);
+  for (const eng::Node* c : n->getChildren()) {
+    if (!kids.empty()) kids += ',';
+    kids += jsonTree(c);
+  }
   return j + ",\"children\":[" + kids + "]}";
 }
 
@@ -140,7 +149,10 @@ void Trace::onLink(const std::string& url) {
 void Trace::onHostCall(const std::string& method, const std::string& sig,
                        const std::vector<std::string>& args, bool found) {
   std::string a;
-  for (const std::string& x : args) a += (a.empty() ? "" : ",") + x;
+  for (const std::string& x : args) {
+    if (!a.empty()) a += ',';
+    a += x;
+  }
   event("host", "\"method\":" + jsonString(method) + ",\"sig\":" + jsonString(sig) + ",\"args\":[" +
                     a + "],\"found\":" + (found ? "true" : "false"));
 }

@@ -9,20 +9,11 @@
 
 #include "eng/engine.h"
 #include "eng_sdl/media.h"
+#include "media/log_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Logs : eng::Observer {
-  std::vector<std::string> lines;
-  void onLog(const std::string& t) override { lines.push_back(t); }
-  std::size_t mentioning(const std::string& s) const {
-    std::size_t n = 0;
-    for (const std::string& l : lines) n += l.find(s) != std::string::npos;
-    return n;
-  }
-};
 
 // A tenth of a second of a quiet 8-bit mono tone.
 void writeWav(const fs::path& p) {
@@ -49,7 +40,7 @@ TEST(MixerSinkTest, PlaysRealFilesAndStaysSilentForMissingOnes) {
   const fs::path dir = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   writeWav(dir / "Beep.wav");
-  Logs logs;
+  LogLines logs;
   eng::addObserver(&logs);
   {
     std::unique_ptr<eng::AudioSink> sink = eng::sdl::createMixerSink(dir.string());

@@ -9,6 +9,7 @@
 
 #include "eng/engine.h"
 #include "eng_sdl/media.h"
+#include "media/log_lines.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ namespace fs = std::filesystem;
 using eng::Color4B;
 
 const Color4B kBackground{30, 40, 50, 255};
-
-struct Logs : eng::Observer {
-  std::vector<std::string> lines;
-  void onLog(const std::string& t) override { lines.push_back(t); }
-  std::size_t mentioning(const std::string& s) const {
-    std::size_t n = 0;
-    for (const std::string& l : lines) n += l.find(s) != std::string::npos;
-    return n;
-  }
-};
 
 bool near(Color4B a, Color4B b, int tol = 0) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
@@ -124,7 +115,7 @@ class OffscreenTest : public ::testing::Test {
   }
 
   fs::path assets_;
-  Logs logs_;
+  LogLines logs_;
 };
 
 TEST_F(OffscreenTest, KnownTreeGivesExpectedPixelsEveryRun) {
