@@ -169,10 +169,7 @@ void Level_Screen::SideItemUse(eng::Node* sender, eng::Button::TouchEventType ty
 void Level_Screen::partice() {
   eng::Audio::instance().stopAllEffects();
   shell::Play_Effect("Tap.mp3");
-  static const char* const kBursts[5] = {"ToolComplete_1.plist", "ToolComplete_2.plist",
-                                         "ToolComplete_3.plist", "ToolComplete_4.plist",
-                                         "ExplodingRing.plist"};
-  Particle = eng::ParticleSystemQuad::create(kBursts[eng::random32() % 5]);
+  Particle = eng::ParticleSystemQuad::create(shell::Random_Burst().particles);
   Particle->setScale(shell::Fx(), shell::Fy());
   Particle->setPosition(Burst_Point);
   addChild(Particle, 100);

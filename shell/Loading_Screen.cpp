@@ -57,9 +57,7 @@ void Loading_Screen::delay_5_second(float) {
 }
 
 void Loading_Screen::getscale_method(float) {
-  if (scale_view == 1.0f) {
-    AdmobHelper::getScale_View();
-  } else {
+  if (shell::Host_Scale_Known()) {
     unschedule(&Loading_Screen::getscale_method);
     schedule(&Loading_Screen::view_scale);
   }

@@ -170,10 +170,7 @@ void Main_Screen::delay_5_second(float) {
 }
 
 void Main_Screen::getscale_method(float) {
-  if (scale_view == 1.0f) {
-    AdmobHelper::getScale_View();
-    return;
-  }
+  if (!shell::Host_Scale_Known()) return;
   unschedule(&Main_Screen::getscale_method);
   schedule(&Main_Screen::view_scale);
 }

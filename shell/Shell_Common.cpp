@@ -1,6 +1,7 @@
 #include "shell/Shell_Common.h"
 
 #include "app/Globals.h"
+#include "bridge/AdmobHelper.h"
 
 namespace shell {
 
@@ -63,10 +64,20 @@ eng::ActionPtr Title_Wobble() {
   return eng::RepeatForever(eng::Seq(eng::RotateTo(0.5f, -3.0f), eng::RotateTo(0.5f, 3.0f)));
 }
 
+bool Host_Scale_Known() {
+  if (scale_view != 1.0f) return true;
+  AdmobHelper::getScale_View();
+  return false;
+}
+
 bool Squeeze_Layer(eng::Layer* layer, float seconds) {
   if (layer->getScaleY() != 1.0f) return false;
   layer->runAction(eng::ScaleTo(seconds, Fx(), Fy() * scale_view));
   return true;
+}
+
+const Burst_Kind& Random_Burst() {
+  return Burst_Kinds[eng::random32() % 5];
 }
 
 bool Is_Leaving(const eng::Node* node) {

@@ -32,6 +32,9 @@ void Add_Idle_Key_Listener(eng::Node* node);
 // The endless wobble of the language title: rotate to -3 then 3 degrees, 0.5 s each.
 eng::ActionPtr Title_Wobble();
 
+// True once the host has answered its view scale (scale_view is no longer 1); until then each
+// call asks it again.
+bool Host_Scale_Known();
 // The vertical squeeze by scale_view toward the top edge, over `seconds`, once the layer
 // stands at vertical scale 1. Returns whether it started.
 bool Squeeze_Layer(eng::Layer* layer, float seconds);
@@ -63,6 +66,19 @@ eng::Scene* Create_Scene_With() {
   if (T* layer = Create_Layer<T>()) scene->addChild(layer);
   return scene;
 }
+
+// The reward bursts, drawn with equal odds: a particle file and the voice line a play scene says
+// with it.
+struct Burst_Kind {
+  const char* particles = nullptr;
+  const char* voice = nullptr;
+};
+inline constexpr Burst_Kind Burst_Kinds[5] = {
+    {"ToolComplete_1.plist", "I like it.mp3"}, {"ToolComplete_2.plist", "good.mp3"},
+    {"ToolComplete_3.plist", "nice.mp3"},      {"ToolComplete_4.plist", "nice1.mp3"},
+    {"ExplodingRing.plist", "owsome.mp3"},
+};
+const Burst_Kind& Random_Burst();
 
 // The popups' way of closing: the whole layer goes to a point far off screen.
 inline constexpr eng::Vec2 Far_Away{564654592.0f, 56456456.0f};

@@ -228,8 +228,7 @@ void BathRoom_View::Leave(CloseUp& c) {
 }
 
 void BathRoom_View::Spot_Clean(const eng::Sprite* spot) {
-  Burst_Point = spot->getPosition();
-  partice();
+  Burst_On(spot);
   Hint_Hide();
   Drag_Mode = 100;
 }
@@ -244,10 +243,7 @@ void BathRoom_View::Spray_Start(CloseUp& c, Vec2 to, float turn, std::function<v
   Drop_Cycle(c.Drop);
   Run_Later(3.0f, [this, &c, after = std::move(after)] {
     Spray_Exit(c.Held);
-    Burst_Point = c.Spots[1]->getPosition();
-    partice();
-    Hint_Hide();
-    Drag_Mode = 100;
+    Spot_Clean(c.Spots[1]);
     after();
   });
 }

@@ -81,8 +81,7 @@ void BathRoom_View::Toilet_Move(Vec2 local) {
       spot1->runAction(eng::Seq(eng::DelayTime(1.0f), eng::ScaleTo(3.0f, 0.0f)));
       Run_Later(5.0f, [this, held, spot1] {
         Stage = 7;
-        Burst_Point = spot1->getPosition();
-        partice();
+        Burst_On(spot1);
         held->runAction(eng::EaseBackInOut(eng::MoveTo(1.0f, Vec2(2000, held->getPositionY()))));
         Bob_Later(1.0f, Toilet.Tools[1], 50, 100, 50);
       });

@@ -61,28 +61,17 @@ ToolPanel::Data BedRoom_View::Panel_Data() {
 }
 
 OneTouch BedRoom_View::One_Touch_Data(int k) {
+  const char* const frames = "Tidora_bedroom_panel_item_%d_Anim_%d.png";
   switch (k) {
     case 3:
       return {.offset = {-50, 50},
-              .frames = {"Tidora_bedroom_panel_item_3_Anim_1.png",
-                         "Tidora_bedroom_panel_item_3_Anim_2.png",
-                         "Tidora_bedroom_panel_item_3_Anim_3.png",
-                         "Tidora_bedroom_panel_item_3_Anim_4.png",
-                         "Tidora_bedroom_panel_item_3_Anim_5.png"},
+              .frames = Frames(frames, 1, 5, 3),
               .frame_time = 0.1f,
               .tick_sound = "hammer_1.mp3",
               .ticks = 6};
     case 4:
-      return {.offset = {0, -50},
-              .frames = {"Tidora_bedroom_panel_item_4_Anim_1.png",
-                         "Tidora_bedroom_panel_item_4_Anim_2.png",
-                         "Tidora_bedroom_panel_item_4_Anim_3.png"},
-              .frame_time = 0.2f};
+      return {.offset = {0, -50}, .frames = Frames(frames, 1, 3, 4), .frame_time = 0.2f};
     default:
-      return {.offset = {0, 80},
-              .frames = {"Tidora_bedroom_panel_item_5_Anim_1.png",
-                         "Tidora_bedroom_panel_item_5_Anim_2.png",
-                         "Tidora_bedroom_panel_item_5_Anim_3.png"},
-              .frame_time = 0.2f};
+      return {.offset = {0, 80}, .frames = Frames(frames, 1, 3, 5), .frame_time = 0.2f};
   }
 }

@@ -120,8 +120,7 @@ void DropRow::Drop(int k) {
   if (on_place) on_place(k);
 
   const eng::Sprite* burst_at = place.burst_at != nullptr ? place.burst_at : place.target;
-  scene_->Burst_Point = burst_at->getPosition();
-  scene_->partice();
+  scene_->Burst_On(burst_at);
   int& count = counter_ != nullptr ? *counter_ : own_count_;
   ++count;
   if (data_.idle_after_drop) scene_->Drag_Mode = 100;

@@ -84,16 +84,14 @@ void FiveToolScene::Spot_Rubbed(int k, int i) {
   if (k == 2) eng::logf("Tool_2_Complete_counter=%d", done);
   Hint_Hide();
   Next_Spot_Hint(k);
-  Burst_Point = Dust[k - 1][i]->getPosition();
-  partice();
+  Burst_On(Dust[k - 1][i]);
   if (done == Dust_Count[k - 1]) Tool_Finished(k);
 }
 
 void FiveToolScene::One_Touch_Done(int k, int i) {
   data_.one_touch[k - 3].Give_Back(*this, k);
   const int done = ++Done_Counter[k - 1];
-  Burst_Point = Dust[k - 1][i]->getPosition();
-  partice();
+  Burst_On(Dust[k - 1][i]);
   switch (k) {
     case 3:
       eng::logf("Tool_3_Complete_counter=%d", done);

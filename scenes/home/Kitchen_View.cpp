@@ -52,14 +52,6 @@ const std::vector<Vec2> kSinkPlatesAt = {
     {197, 341}, {197, 304}, {197, 271}, {109, 235}, {212, 205}};
 const std::vector<Vec2> kRackSlotsAt = {{413, 652}, {513, 659}, {612, 661}, {737, 602}, {857, 593}};
 
-std::vector<std::string> Frames(const char* pattern, int first, int last, int k = 0) {
-  std::vector<std::string> frames;
-  for (int i = first; i <= last; ++i) {
-    frames.push_back(k > 0 ? PlayScene::Picture(pattern, k, i) : PlayScene::Picture(pattern, i));
-  }
-  return frames;
-}
-
 }  // namespace
 
 Kitchen_View::Kitchen_View()
@@ -326,11 +318,6 @@ std::vector<PlayScene::Step> Kitchen_View::Wiped(eng::Sprite* dust) {
                                                        Tool_Exit(Finger_Sprite, 1.0f,
                                                                  at.x + 1500.0f, at.y);
                                                      }}};
-}
-
-void Kitchen_View::Burst_On(const eng::Node* target) {
-  Burst_Point = target->getPosition();
-  partice();
 }
 
 void Kitchen_View::Fridge_Wiped() {

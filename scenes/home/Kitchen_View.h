@@ -85,7 +85,6 @@ class Kitchen_View : public PlayScene {
   void Pick_Spoiled(eng::Vec2 p);
   void Take_Towel(eng::Vec2 p, eng::Sprite* dust, int mode);
   void Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)());
-  void Burst_On(const eng::Node* target);
 
   void Sink_Plate_Moved(eng::Vec2 p);
 

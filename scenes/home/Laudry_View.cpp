@@ -100,17 +100,17 @@ void Laudry_View::Create_World(float) {
 void Laudry_View::Set_Rows() {
   To_Tub.Set(*this, {.stage = 2, .drag_mode = 2, .counter = &Tub_Count}, Cupboard_Cloth,
              Goal_Copies(Tub_Cloth));
-  To_Tub.on_done = [this] { Chain_A(); };
+  To_Tub.on_done = [this] { To_Washing(); };
 
   To_Drum.Set(*this, {.stage = 3, .drag_mode = 3, .counter = &Drum_Count}, Tub_Cloth,
               Goal_Copies(Drum_Cloth));
-  To_Drum.on_done = [this] { Chain_B_F(4); };
+  To_Drum.on_done = [this] { Offer_Door(4); };
 
   Back_To_Tub.Set(*this, {.stage = 9, .drag_mode = 9, .raise_on_pick = true, .counter = &Tub_Count},
                   Drum_Cloth, Goal_Copies(Tub_Cloth));
   // The clothes come back clean.
   Back_To_Tub.on_place = [this](int k) { Tub_Cloth[k]->setTexture(Picture(kCleanCloth, k + 1)); };
-  Back_To_Tub.on_done = [this] { Chain_B_F(10); };
+  Back_To_Tub.on_done = [this] { Offer_Door(10); };
 
   // Each cloth is hung by its peg: the peg takes the drop, the burst shows on the cloth.
   To_Line.Set(*this, {.stage = 11, .drag_mode = 11, .counter = &Line_Count}, Tub_Cloth,
@@ -141,16 +141,6 @@ void Laudry_View::Set_Rows() {
 
 bool Laudry_View::Tapped(const eng::Sprite* s, int tag, Vec2 p) {
   return s->getTag() == tag && s->getBoundingBox().containsPoint(p);
-}
-
-void Laudry_View::Burst_At(const eng::Node* n) {
-  Burst_Point = n->getPosition();
-  partice();
-}
-
-void Laudry_View::Burst_At(Vec2 design_point) {
-  Burst_Point = Design(design_point);
-  partice();
 }
 
 void Laudry_View::Touch_Began(Vec2 p, eng::Touch*) {
@@ -223,7 +213,7 @@ void Laudry_View::Open_Cupboard() {
   Cupboard->setTag(2);
   Cupboard->setTexture("Tidora_laundry_kbaet_OPEN.png");
   for (eng::Sprite* cloth : Cupboard_Cloth) cloth->setVisible(true);
-  Burst_At(Cupboard);
+  Burst_On(Cupboard);
   Stage = 2;
   Hint_At(Cupboard_Cloth[0]);
 }
@@ -236,15 +226,15 @@ void Laudry_View::Close_Door(int next_tag) {
   Door->setTexture(kDoorClosed);
   Door->setPosition(Design(kDoorClosedAt));
   if (next_tag == 2) {
-    Burst_At(Door);
+    Burst_On(Door);
     Stage = 5;
     Hint_At(Powder);
     return;
   }
-  Burst_At(Door_Back);
+  Burst_On(Door_Back);
   Drag_Mode = 100;
   Hint_Hide();
-  Chain_G();
+  To_Drying();
 }
 
 void Laudry_View::Open_Door() {
@@ -252,7 +242,7 @@ void Laudry_View::Open_Door() {
   Door->setTag(3);
   Door->setTexture(kDoorOpen);
   Door->setPosition(Design(kDoorOpenAt));
-  Burst_At(Door_Back);
+  Burst_On(Door_Back);
   Stage = 9;
   Hint_At(Drum_Cloth[0]);
   for (int k = 0; k < Cloth_Count; ++k) {
@@ -269,12 +259,11 @@ void Laudry_View::Start_Machine() {
   Hint_Hide();
   Button->setTexture("Tidora_laundry_WashingMachine_ButtonOn.png");
   Text_Panel->setTexture("Tidora_laundry_WashingMachine_Text_On.png");
-  Chain_E();
+  Run_Wash();
 }
 
 void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
-  std::vector<std::string> frames;
-  for (int i = 1; i <= 16; ++i) frames.push_back(Picture(step.frames, i));
+  const std::vector<std::string> frames = Frames(step.frames, 1, 16);
   const Pour_Step s = step;
   Run_Chain({
       {0.5f, [this, item, s] { item->runAction(eng::MoveTo(0.5f, Design(s.to))); }},
@@ -296,7 +285,7 @@ void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
   });
 }
 
-void Laudry_View::Chain_A() {
+void Laudry_View::To_Washing() {
   Run_Chain({
       {0.5f,
        [this] {
@@ -314,14 +303,14 @@ void Laudry_View::Chain_A() {
   });
 }
 
-void Laudry_View::Chain_B_F(int next_stage) {
+void Laudry_View::Offer_Door(int next_stage) {
   Run_Chain({
       {0.5f, [this] { Hint_At(Door); }},
       {0.5f, [this, next_stage] { Stage = next_stage; }},
   });
 }
 
-void Laudry_View::Chain_E() {
+void Laudry_View::Run_Wash() {
   Run_Chain({
       {0.5f,
        [this] {
@@ -338,7 +327,7 @@ void Laudry_View::Chain_E() {
          }
          Button->setTexture("Tidora_laundry_WashingMachine_ButtonOff.png");
          Text_Panel->setTexture("Tidora_laundry_WashingMachine_Text_Off.png");
-         Burst_At(Door_Back);
+         Burst_On(Door_Back);
        }},
       {0.5f,
        [this] {
@@ -348,7 +337,7 @@ void Laudry_View::Chain_E() {
   });
 }
 
-void Laudry_View::Chain_G() {
+void Laudry_View::To_Drying() {
   Run_Chain({
       {0.5f,
        [this] {

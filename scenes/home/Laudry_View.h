@@ -71,28 +71,28 @@ class Laudry_View : public PlayScene {
  private:
   // A tap on a sprite in the given state: the point in its box and its tag.
   static bool Tapped(const eng::Sprite* s, int tag, eng::Vec2 p);
-  void Burst_At(const eng::Node* n);
-  void Burst_At(eng::Vec2 design_point);
   void Set_Rows();
 
   void Open_Cupboard();
   void Close_Door(int next_tag);
   void Open_Door();
   void Start_Machine();
-  // Chain C and D: the box or bottle pours into the machine and leaves.
+  // The powder box or the liquid bottle pours into the machine and leaves.
   struct Pour_Step {
-    eng::Vec2 to;         // design point over the machine
-    const char* frames;   // "%d", 1 to 16
-    const char* picture;  // put back after the frames
-    float picture_after;  // from the frames' start
-    eng::Vec2 burst_at;   // design point
-    int next_stage;
-    eng::Sprite* next_hint;
+    eng::Vec2 to;                   // design point over the machine
+    const char* frames = nullptr;   // "%d", 1 to 16
+    const char* picture = nullptr;  // put back after the frames
+    float picture_after = 0.0f;     // from the frames' start
+    eng::Vec2 burst_at;             // design point
+    int next_stage = 0;
+    eng::Sprite* next_hint = nullptr;
   };
   void Pour(eng::Sprite* item, const Pour_Step& step);
 
-  void Chain_A();
-  void Chain_B_F(int next_stage);
-  void Chain_E();
-  void Chain_G();
+  // The timed chains that end the steps: the curtain wipe to the washing machine, the hint on
+  // the door once a row is in or out of the drum, the washing itself, and the wipe to the line.
+  void To_Washing();
+  void Offer_Door(int next_stage);
+  void Run_Wash();
+  void To_Drying();
 };

@@ -16,7 +16,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
   bin_layer_->runAction(
       eng::Seq(eng::DelayTime(1.0f), eng::EaseBackInOut(eng::MoveTo(2.0f, Vec2(0, 0)))));
 
-  for (const Part& part : data_.behind) scene.Add_Sprite(bin_layer_, part.picture, part.at, 10);
+  for (const Bin_Picture& b : data_.behind) scene.Add_Sprite(bin_layer_, b.picture, b.at, 10);
   for (std::size_t i = 0; i < data_.items.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     items_.push_back(scene.Add_Sprite(item_parent, PlayScene::Picture(data_.item_pattern, n),
@@ -26,7 +26,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
     copy->setScale(0.0f, 0.0f);
     copies_.push_back(copy);
   }
-  for (const Part& part : data_.in_front) scene.Add_Sprite(bin_layer_, part.picture, part.at, 10);
+  for (const Bin_Picture& b : data_.in_front) scene.Add_Sprite(bin_layer_, b.picture, b.at, 10);
   drop_target_ = scene.Add_Sprite(bin_layer_, "DustbinDummy.png", data_.drop_at, 10);
   drop_target_->setScale(0.3f * scene.Sx(), 0.3f * scene.Sy());
   drop_target_->setVisible(false);
@@ -35,7 +35,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
 void LitterPhase::Pick(Vec2 p) {
   // Litter is taken in the bin layer's space: it lines up with what is drawn only once the bin
   // has come to rest.
-  const Vec2 q = scene_->To_Node_Space(bin_layer_, p);
+  const Vec2 q = In_Bin_Layer(p);
   for (eng::Sprite* item : items_) {
     if (item->getTag() != 1 || !item->getBoundingBox().containsPoint(q)) continue;
     PlayScene::Play_Sound("Tap.mp3");
@@ -48,7 +48,7 @@ void LitterPhase::Pick(Vec2 p) {
 
 void LitterPhase::Drag(Vec2 p) {
   if (scene_->Finger_Sprite != nullptr) scene_->Finger_Sprite->setPosition(p);
-  const Vec2 q = scene_->To_Node_Space(bin_layer_, p);
+  const Vec2 q = In_Bin_Layer(p);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     eng::Sprite* item = items_[i];
     if (item->getTag() != 2) continue;
@@ -63,12 +63,15 @@ void LitterPhase::Drag(Vec2 p) {
   }
 }
 
+Vec2 LitterPhase::In_Bin_Layer(Vec2 layer_point) const {
+  return bin_layer_->convertToNodeSpace(scene_->convertToWorldSpace(layer_point));
+}
+
 void LitterPhase::Bin(int i) {
   if (data_.hide_hint_on_drop) scene_->Hint_Hide();
   const int next = PlayScene::First_Ready(items_);
   if (next >= 0) scene_->Hint_At(items_[next]);
-  scene_->Burst_Point = drop_target_->getPosition();
-  scene_->partice();
+  scene_->Burst_On(drop_target_);
   ++done_;
 
   eng::Sprite* item = items_[i];

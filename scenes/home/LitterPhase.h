@@ -12,7 +12,7 @@ class PlayScene;
 
 class LitterPhase {
  public:
-  struct Part {
+  struct Bin_Picture {
     const char* picture = nullptr;
     eng::Vec2 at;  // design point in the bin layer
   };
@@ -22,8 +22,8 @@ class LitterPhase {
     std::vector<eng::Vec2> items;        // design points
     std::vector<eng::Vec2> copies;       // design points in the bin layer
     // Bin pictures drawn behind the copies, then in front of them (all at z 10).
-    std::vector<Part> behind{{"Tidora_Dustbin_Top.png", {112, 251}}};
-    std::vector<Part> in_front{{"Tidora_Dustbin.png", {111, 145}}};
+    std::vector<Bin_Picture> behind{{"Tidora_Dustbin_Top.png", {112, 251}}};
+    std::vector<Bin_Picture> in_front{{"Tidora_Dustbin.png", {111, 145}}};
     eng::Vec2 drop_at{109, 266};   // the bin's mouth ("DustbinDummy.png" at 0.3)
     eng::Vec2 parked_at{2000, 0};  // raw
     int item_z = 5;
@@ -60,6 +60,8 @@ class LitterPhase {
 
  private:
   void Bin(int i);
+  // A point of the scene layer's space in the bin layer's.
+  eng::Vec2 In_Bin_Layer(eng::Vec2 layer_point) const;
 
   PlayScene* scene_ = nullptr;
   Data data_;

@@ -11,16 +11,6 @@ namespace {
 
 constexpr int kBackKey = 6;
 
-struct BurstKind {
-  const char* particles;
-  const char* voice;
-};
-constexpr BurstKind kBursts[5] = {
-    {"ToolComplete_1.plist", "I like it.mp3"}, {"ToolComplete_2.plist", "good.mp3"},
-    {"ToolComplete_3.plist", "nice.mp3"},      {"ToolComplete_4.plist", "nice1.mp3"},
-    {"ExplodingRing.plist", "owsome.mp3"},
-};
-
 }  // namespace
 
 PlayScene::PlayScene(Look look, const char* class_name) : look_(look), class_name_(class_name) {}
@@ -92,10 +82,7 @@ void PlayScene::delay_5_second(float) {
 }
 
 void PlayScene::getscale_method(float) {
-  if (scale_view == 1.0f) {
-    AdmobHelper::getScale_View();
-    return;
-  }
+  if (!shell::Host_Scale_Known()) return;
   unschedule(&PlayScene::getscale_method);
   schedule(&PlayScene::view_scale);
 }
@@ -157,7 +144,7 @@ void PlayScene::Play_Sound(const char* file) {
 void PlayScene::partice(float) {
   eng::Audio::instance().stopAllEffects();
   Play_Sound("spa_glitter.mp3");
-  const BurstKind& kind = kBursts[eng::random32() % 5];
+  const shell::Burst_Kind& kind = shell::Random_Burst();
   // The emitter removes itself once it has finished, so bursts never pile up in the layer.
   eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::create(kind.particles);
   Play_Sound(kind.voice);
@@ -165,6 +152,16 @@ void PlayScene::partice(float) {
   burst->setScale(Sx(), Sy());
   burst->setPosition(Burst_Point);
   addChild(burst, 100);
+}
+
+void PlayScene::Burst_On(const eng::Node* target) {
+  Burst_Point = target->getPosition();
+  partice();
+}
+
+void PlayScene::Burst_At(Vec2 design_point) {
+  Burst_Point = Design(design_point);
+  partice();
 }
 
 void PlayScene::Work_Sound_Start(const char* file) {
@@ -267,14 +264,6 @@ eng::LayerColor* PlayScene::Add_Sheet(eng::Node* parent, Vec2 raw_at, int z) {
   return sheet;
 }
 
-Vec2 PlayScene::To_Node_Space(const eng::Node* descendant, Vec2 layer_point) const {
-  eng::Affine to_layer;
-  for (const eng::Node* n = descendant; n != nullptr && n != this; n = n->getParent()) {
-    to_layer = n->nodeToParentTransform() * to_layer;
-  }
-  return to_layer.inverse().apply(layer_point);
-}
-
 std::string PlayScene::Picture(const char* pattern, int n) {
   char buf[256];
   std::snprintf(buf, sizeof buf, pattern, n);
@@ -285,6 +274,14 @@ std::string PlayScene::Picture(const char* pattern, int a, int b) {
   char buf[256];
   std::snprintf(buf, sizeof buf, pattern, a, b);
   return buf;
+}
+
+std::vector<std::string> PlayScene::Frames(const char* pattern, int first, int last, int k) {
+  std::vector<std::string> frames;
+  for (int i = first; i <= last; ++i) {
+    frames.push_back(k > 0 ? Picture(pattern, k, i) : Picture(pattern, i));
+  }
+  return frames;
 }
 
 int PlayScene::First_Ready(const std::vector<eng::Sprite*>& row) {

@@ -76,6 +76,9 @@ class PlayScene : public eng::Layer {
   // The reward burst at Burst_Point: stops every effect, glitter and a random particle with its
   // voice line.
   void partice(float = 0.0f);
+  // The burst on a node (at its position, in its parent's space) or at a design point.
+  void Burst_On(const eng::Node* target);
+  void Burst_At(eng::Vec2 design_point);
   // The looping work sound, started once per stroke; the flag is set even with effects off.
   void Work_Sound_Start(const char* file);
   void Work_Sound_Stop();
@@ -110,14 +113,15 @@ class PlayScene : public eng::Layer {
                                     const std::vector<eng::Vec2>& at, int z = 0);
   // A full-window, nearly transparent colour layer parked at a raw position.
   eng::LayerColor* Add_Sheet(eng::Node* parent, eng::Vec2 raw_at, int z);
-  // A point of this layer's space in the space of one of its descendants.
-  eng::Vec2 To_Node_Space(const eng::Node* descendant, eng::Vec2 layer_point) const;
 
   // Plays a one-shot effect while effects are on.
   static void Play_Sound(const char* file);
   static bool Vfx_On();
   static std::string Picture(const char* pattern, int n);
   static std::string Picture(const char* pattern, int a, int b);
+  // Frame names from a "%d" pattern numbered first to last; with k > 0 the pattern holds two
+  // numbers and k is the first of them.
+  static std::vector<std::string> Frames(const char* pattern, int first, int last, int k = 0);
   // Index of the first sprite with state tag 1, or -1.
   static int First_Ready(const std::vector<eng::Sprite*>& row);
 
