@@ -1,5 +1,6 @@
 #include "eng/sprite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,15 @@ Size PictureCatalogue::sizeOf(const std::string& name) {
   }
   resolved_.emplace(name, e);
   return e.size;
+}
+
+std::vector<std::string> PictureCatalogue::undeclaredAsked() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : resolved_) {
+    if (!isDeclared(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool PictureCatalogue::isPlaceholder(const std::string& name) {

@@ -174,4 +174,11 @@ TEST_F(CoreTest, SpritesOfMissingPicturesArePlaceholdersLoggedOncePerName) {
   EXPECT_EQ(a->getContentSize(), Size(64, 64));
   EXPECT_EQ(a->getPosition(), Vec2(5, 6));
   EXPECT_EQ(a->getRotation(), 30.0f);
+
+  // Only what was asked for and is in no manifest line; a later declaration settles it.
+  EXPECT_EQ(pics.undeclaredAsked(), std::vector<std::string>{"Nowhere.png"});
+  pics.declare("Nowhere.png", Size(10, 10));
+  EXPECT_TRUE(pics.undeclaredAsked().empty());
+  pics.sizeOf("Nowhere.png");
+  EXPECT_TRUE(pics.undeclaredAsked().empty());
 }

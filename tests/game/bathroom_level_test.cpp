@@ -9,42 +9,24 @@
 #include "app/Globals.h"
 #include "scenes/home/BathRoom_View.h"
 #include "shell/Setting_Playarea.h"
-#include "support/GameDriver.h"
+#include "support/LevelTest.h"
 
 namespace {
 
 using eng::Vec2;
-using testkit::GameDriver;
 
-class Bathroom : public ::testing::Test {
+class Bathroom : public testkit::LevelTest<BathRoom_View> {
  protected:
   void SetUp() override {
-    game.launch();
-    ASSERT_EQ(game.enterLevel(11), "BathRoom_View");
-    b = game.layer<BathRoom_View>();
-    ASSERT_NE(b, nullptr);
-    bursts0 = game.rec().bursts.size();
-    taps0 = game.rec().countEffect("Tap.mp3");
+    LevelTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Enter(11));
+    b = scene;
   }
 
-  Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
-  std::size_t Bursts() { return game.rec().bursts.size() - bursts0; }
-  std::size_t Taps() { return game.rec().countEffect("Tap.mp3") - taps0; }
   std::size_t Nodes(const std::string& picture) { return game.h().findByPicture(picture).size(); }
   // One stroke from `from`, then to and fro across `centre` for `secs` (one move a frame).
   void Rub(Vec2 from, Vec2 centre, float reach, double secs) {
-    std::vector<Vec2> path{from};
-    for (int i = 0; i < 12; ++i) {
-      path.push_back({centre.x - reach, centre.y});
-      path.push_back({centre.x + reach, centre.y});
-    }
-    game.h().drag(path, secs);
-  }
-  // Frames until `done` holds, at most `max_seconds`.
-  template <class F>
-  bool Wait_Until(F done, double max_seconds) {
-    for (int i = 0; i < max_seconds * 60 && !done(); ++i) game.frames(1);
-    return done();
+    testkit::rub(game.h(), centre, reach, 12, secs, from);
   }
   // The last burst shows on `spot`.
   void Expect_Burst_On(const eng::Node* spot) {
@@ -57,10 +39,7 @@ class Bathroom : public ::testing::Test {
   // (and worked again) once its step is done.
   void Play(bool retake);
 
-  GameDriver game;
   BathRoom_View* b = nullptr;
-  std::size_t bursts0 = 0;
-  std::size_t taps0 = 0;
 };
 
 void Bathroom::Play(bool retake) {
@@ -71,7 +50,7 @@ void Bathroom::Play(bool retake) {
   EXPECT_EQ(b->Water_Cleaner->getPosition(), Vec2(300, 388));
   EXPECT_TRUE(b->Hint_Hand->isVisible());
   EXPECT_FLOAT_EQ(b->Hint_Hand->getRotation(), -90.0f);
-  game.tap(At(b->Water_Cleaner));
+  Tap(b->Water_Cleaner);
   EXPECT_EQ(b->Drag_Mode, 1);
   Rub({600, 480}, mop, 60, 2.5);
   EXPECT_EQ(b->Puddle->getOpacity(), 0);
@@ -80,7 +59,7 @@ void Bathroom::Play(bool retake) {
   Expect_Burst_On(b->Puddle);
   EXPECT_EQ(b->Stage, 1);
   if (retake) {
-    game.tap(At(b->Tools.Picture()));
+    Tap(b->Tools.Picture());
     Rub({600, 480}, mop, 60, 0.5);
   }
   game.seconds(4.0);
@@ -89,14 +68,14 @@ void Bathroom::Play(bool retake) {
   EXPECT_EQ(b->Tools.Layer()->getPosition(), Vec2(-400, 0));
 
   // Sink: three buttons, one after the other.
-  game.tap(At(b->Sink_Picture));
+  Tap(b->Sink_Picture);
   EXPECT_EQ(b->Stage, 100);
-  if (retake) game.tap(At(b->Sink_Picture));
+  if (retake) Tap(b->Sink_Picture);
   game.seconds(3.0);
   EXPECT_EQ(b->Sink.Sheet.Layer()->getPosition(), Vec2(0, 0));
   EXPECT_TRUE(b->Sink_Buttons[0]->isEnabled());
   EXPECT_FALSE(b->Sink_Buttons[1]->isEnabled());
-  game.tap(At(b->Sink_Buttons[0]));
+  Tap(b->Sink_Buttons[0]);
   EXPECT_EQ(b->Drag_Mode, 2);
   EXPECT_FALSE(b->Sink_Buttons[0]->isEnabled());
   Rub({700, 300}, b->Sink.Spots[0]->getPosition(), 60, 3.0);
@@ -108,7 +87,7 @@ void Bathroom::Play(bool retake) {
     EXPECT_EQ(b->Drag_Mode, 100);
   }
   game.seconds(1.5);
-  game.tap(At(b->Sink_Buttons[1]));
+  Tap(b->Sink_Buttons[1]);
   EXPECT_EQ(b->Drag_Mode, 3);
   game.h().drag(Vec2{800, 300}, b->Sink.Spots[1]->getPosition(), 0.5);
   EXPECT_EQ(b->Drag_Mode, 100);
@@ -118,7 +97,7 @@ void Bathroom::Play(bool retake) {
   EXPECT_EQ(b->Sink.Spots[1]->getOpacity(), 255);  // the spray leaves it for the cloth
   EXPECT_EQ(b->Stage, 4);
   game.seconds(1.0);
-  game.tap(At(b->Sink_Buttons[2]));
+  Tap(b->Sink_Buttons[2]);
   Rub({700, 300}, b->Sink.Spots[2]->getPosition(), 40, 3.0);
   EXPECT_EQ(b->Sink.Spots[1]->getOpacity(), 0);
   EXPECT_EQ(b->Sink.Spots[2]->getOpacity(), 0);
@@ -128,13 +107,13 @@ void Bathroom::Play(bool retake) {
   game.seconds(2.5);
   EXPECT_EQ(b->Sink.Sheet.Layer()->getPosition(), Vec2(0, -1500));
   if (retake) {
-    game.tap(At(b->Sink_Picture));
+    Tap(b->Sink_Picture);
     for (eng::Node* button : b->Sink.Tools) game.tap(button->getPosition());
   }
 
   // Toilet: the brush, the spray bottle, then tool 3 rubs the sprayed spot.
-  game.tap(At(b->Toilet_Picture));
-  if (retake) game.tap(At(b->Toilet_Picture));
+  Tap(b->Toilet_Picture);
+  if (retake) Tap(b->Toilet_Picture);
   game.seconds(3.0);
   EXPECT_EQ(b->Stage, 6);
   auto tool = [this](BathRoom_View::CloseUp& c, int k) { return At(c.Tools[k - 1]); };
@@ -163,8 +142,8 @@ void Bathroom::Play(bool retake) {
   EXPECT_EQ(b->Toilet.Sheet.Layer()->getPosition(), Vec2(0, -1500));
 
   // Tub: tool 1 rubs, the shower aims at the hand beside spot 2, tool 3 rubs it.
-  game.tap(At(b->Tub_Picture));
-  if (retake) game.tap(At(b->Tub_Picture));
+  Tap(b->Tub_Picture);
+  if (retake) Tap(b->Tub_Picture);
   game.seconds(3.0);
   EXPECT_EQ(b->Stage, 11);
   Rub(tool(b->Tub, 1), b->Tub.Spots[0]->getPosition(), 60, 2.0);
@@ -194,7 +173,7 @@ void Bathroom::Play(bool retake) {
 TEST_F(Bathroom, PlaysFromTheLevelMapToItsEnd) {
   Play(false);
   // The tub leaves 1.5 s after its last spot; 1 s later the panel opens, 0.5 s later the rating.
-  ASSERT_TRUE(Wait_Until([this] { return b->Stage == 14; }, 2.0));
+  ASSERT_TRUE(game.waitUntil([this] { return b->Stage == 14; }, 2.0));
   EXPECT_EQ(b->Drag_Mode, 100);
   EXPECT_FALSE(Setting_BathRoom_View->panel_open);
   game.seconds(1.0);
@@ -205,8 +184,8 @@ TEST_F(Bathroom, PlaysFromTheLevelMapToItsEnd) {
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
 
   // Every step burst with glitter; every rubbing stroke ran the work sound.
-  EXPECT_EQ(game.rec().countEffect("spa_glitter.mp3"), 10u);
-  EXPECT_GE(game.rec().countEffect("Rubbing.mp3"), 6u);
+  EXPECT_EQ(Effects("spa_glitter.mp3"), 10u);
+  EXPECT_GE(Effects("Rubbing.mp3"), 6u);
   EXPECT_FALSE(Is_Effect_Sound_Playing);
   EXPECT_TRUE(game.leaveLevelByBackKey());
 }

@@ -1,18 +1,20 @@
 // Level 1 played from the level map to its end, as a player would.
-#include "playscene_fixture.h"
-#include "support/GameDriver.h"
+#include "app/Globals.h"
+#include "scenes/home/BedRoom_View.h"
+#include "shell/Setting_Playarea.h"
+#include "support/LevelTest.h"
 
 using eng::Vec2;
 
 namespace {
 
-class BedroomLevelTest : public playscene_test::BedroomFixture,
+class BedroomLevelTest : public testkit::LevelTest<BedRoom_View>,
                          public ::testing::WithParamInterface<bool> {
  protected:
   void BinAll(BedRoom_View* room) {
     for (int i = 0; i < room->Litter.Count(); ++i) {
       eng::Sprite* item = room->Litter.Item(i);
-      h->drag(h->worldCentre(item), h->worldCentre(room->Litter.Drop_Target()), 0.5);
+      game.h().drag(At(item), At(room->Litter.Drop_Target()), 0.5);
       EXPECT_EQ(item->getTag(), 100) << "litter " << i + 1;
     }
   }
@@ -23,45 +25,33 @@ class BedroomLevelTest : public playscene_test::BedroomFixture,
   }
 
   void Rub_Clean(eng::Sprite* spot) {
-    const Vec2 c = h->worldCentre(spot);
-    const Vec2 s = Stroke_Start(c);
-    h->down(s.x, s.y);
-    for (int i = 0; i < 200 && spot->getTag() == 1; ++i) h->move(c.x + (i % 2 ? 4.0f : -4.0f), c.y);
-    h->up(c.x, c.y);
+    testkit::rubClean(game.h(), spot, Stroke_Start(At(spot)));
     EXPECT_EQ(spot->getTag(), 100);
   }
 
   void Touch_Once(eng::Sprite* spot) {
-    const Vec2 c = h->worldCentre(spot);
+    const Vec2 c = At(spot);
     const Vec2 s = Stroke_Start(c);
-    h->down(s.x, s.y);
-    h->move(c.x, c.y);
-    h->up(c.x, c.y);
+    game.h().down(s.x, s.y);
+    game.h().move(c.x, c.y);
+    game.h().up(c.x, c.y);
     EXPECT_EQ(spot->getTag(), 100);
-    h->seconds(3.2);
+    game.seconds(3.2);
   }
 };
 
 TEST_P(BedroomLevelTest, FromTheLevelMapToTheEndAndBack) {
   const bool rated = GetParam();
-  testkit::GameDriver game;
-  game.launch();
-  h = &game.h();
   eng::Settings::instance().setBoolForKey("Rate_Once", rated);
   eng::Settings::instance().flush();
-  ASSERT_TRUE(game.toLevelMap());
-  game.tapRoom(1);
-  ASSERT_TRUE(game.waitFor("BedRoom_View", 11.0));
+  ASSERT_NO_FATAL_FAILURE(Enter(1));
   EXPECT_EQ(game.rec().countHost("showFullAd"), 1u);
-  game.rec().sounds.clear();
-  game.rec().bursts.clear();
 
-  BedRoom_View* room = game.layer<BedRoom_View>();
-  ASSERT_NE(room, nullptr);
-  h->seconds(3.0);  // the bin slides in
+  BedRoom_View* room = scene;
+  game.seconds(3.0);  // the bin slides in
   BinAll(room);
   EXPECT_FALSE(room->Litter.Active());
-  h->seconds(5.5);  // the bin leaves, the tool panel comes
+  game.seconds(5.5);  // the bin leaves, the tool panel comes
 
   for (int k = 1; k <= BedRoom_View::Tool_Count; ++k) {
     SCOPED_TRACE(k);
@@ -70,8 +60,8 @@ TEST_P(BedroomLevelTest, FromTheLevelMapToTheEndAndBack) {
       // A quick take while the first tool is still on its way out keeps the new tool in the
       // finger.
       const Vec2 item = room->Tools.Item(2)->getPosition();
-      h->tap(item.x, item.y);
-      h->seconds(1.6);
+      game.tap(item);
+      game.seconds(1.6);
       EXPECT_EQ(room->Finger_Sprite->getPosition(), item);
       EXPECT_EQ(room->Finger_Sprite->getPictureName(), "Tidora_bedroom_panel_item_2.png");
     } else {
@@ -86,22 +76,22 @@ TEST_P(BedroomLevelTest, FromTheLevelMapToTheEndAndBack) {
       }
     }
     EXPECT_EQ(room->Done_Counter[k - 1], room->Dust_Count[k - 1]);
-    h->seconds(k == 1 ? 0.2 : 1.5);
+    game.seconds(k == 1 ? 0.2 : 1.5);
   }
 
   EXPECT_TRUE(Setting_BedRoom_View->panel_open);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), rated ? 0u : 1u);
-  EXPECT_EQ(game.rec().bursts.size(), 10u + 8 + 5 + 5 + 2 + 2);
-  EXPECT_EQ(CountSound("effect", "spa_glitter.mp3"), game.rec().bursts.size());
-  EXPECT_EQ(CountSound("effect", "hammer_1.mp3"), 5u * 6);
-  EXPECT_GE(CountSound("effect", "Rubbing.mp3"), 13u);
+  EXPECT_EQ(Bursts(), 10u + 8 + 5 + 5 + 2 + 2);
+  EXPECT_EQ(Effects("spa_glitter.mp3"), Bursts());
+  EXPECT_EQ(Effects("hammer_1.mp3"), 5u * 6);
+  EXPECT_GE(Effects("Rubbing.mp3"), 13u);
   EXPECT_TRUE(game.rec().hasLog("Tool_2_Complete_counter=5"));
   EXPECT_TRUE(game.rec().hasLog("Tool_5_Complete_counter=2"));
-  EXPECT_EQ(LoopsPlaying(), 0u);
+  EXPECT_EQ(testkit::loopsPlaying(game.rec()), 0u);
   EXPECT_FALSE(Is_Effect_Sound_Playing);
 
   // Home on the opened panel leads back to the level map.
-  h->seconds(1.0);
+  game.seconds(1.0);
   Tap(Setting_BedRoom_View->panel_items[1]);
   EXPECT_TRUE(game.waitFor("Level_Screen", 12.0));
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), rated ? 0u : 1u);

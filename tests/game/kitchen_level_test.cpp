@@ -7,60 +7,43 @@
 
 #include "scenes/home/Kitchen_View.h"
 #include "shell/Setting_Playarea.h"
-#include "support/GameDriver.h"
+#include "support/LevelTest.h"
 
 namespace {
 
 using eng::Vec2;
-using testkit::GameDriver;
 
 const Vec2 kBin{389, 301};     // the fridge bin's mouth
 const Vec2 kBasin{477, 380};   // under the hint hand bobbing over the basin
 const Vec2 kWashed{491, 313};  // where a plate lies in the basin
 
-class Kitchen : public ::testing::Test {
+class Kitchen : public testkit::LevelTest<Kitchen_View> {
  protected:
   void SetUp() override {
-    game.launch();
-    ASSERT_EQ(game.enterLevel(9), "Kitchen_View");
-    k = game.layer<Kitchen_View>();
-    ASSERT_NE(k, nullptr);
-    bursts0 = game.rec().bursts.size();
-    taps0 = game.rec().countEffect("Tap.mp3");
+    LevelTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Enter(9));
+    k = scene;
   }
 
-  Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
-  void Tap(Vec2 p) { game.tap(p); }
   void Drag(Vec2 from, Vec2 to) { game.h().drag(from, to, 0.5); }
   // One stroke to and fro across a spot, long enough to wipe it clean.
-  void Rub(Vec2 centre, float reach) {
-    std::vector<Vec2> path;
-    for (int i = 0; i < 8; ++i) {
-      path.push_back({centre.x - reach, centre.y});
-      path.push_back({centre.x + reach, centre.y});
-    }
-    game.h().drag(path, 2.5);
-  }
-  std::size_t Bursts() { return game.rec().bursts.size() - bursts0; }
+  void Rub(Vec2 centre, float reach) { testkit::rub(game.h(), centre, reach, 8, 2.5); }
 
-  GameDriver game;
   Kitchen_View* k = nullptr;
-  std::size_t bursts0 = 0;
-  std::size_t taps0 = 0;
 };
 
 TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
   // The bin comes to rest inside the parked fridge; the table and the sink wait their turn.
   game.seconds(3);
-  Tap(At(k->Table_Box));
-  Tap(At(k->Sink_Box));
+  Tap(k->Table_Box);
+  Tap(k->Sink_Box);
   EXPECT_FALSE(k->Table.Is_Open());
   EXPECT_FALSE(k->Sink.Is_Open());
   EXPECT_EQ(k->Stage, 1);
 
   // Fridge. The tap that opens it lies in spoiled item 1's box too, and takes it at once.
   const Vec2 opening{760, 613};
-  Tap(opening);
+  game.tap(opening);
   EXPECT_TRUE(k->Fridge.Is_Open());
   EXPECT_EQ(k->Litter.Item(0)->getTag(), 2);
   game.seconds(1.0);
@@ -77,7 +60,7 @@ TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
   game.seconds(5.6);  // the bin leaves and the tool panel comes in
   EXPECT_FALSE(k->Litter.Active());
   EXPECT_EQ(k->Tools.Layer()->getPosition(), Vec2(0, 0));
-  Tap(At(k->Towel()));
+  Tap(k->Towel());
   EXPECT_EQ(k->Drag_Mode, 1);
   EXPECT_EQ(k->Finger_Sprite->getPictureName(), "Tidora_school_classroom_panel_Towel.png");
   Rub(At(k->Fridge_Dust), 100);
@@ -102,14 +85,14 @@ TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
   EXPECT_EQ(k->Stage, 3);
 
   // Table: plates onto the tray, then the towel again.
-  Tap(At(k->Table_Box));
+  Tap(k->Table_Box);
   EXPECT_EQ(k->Stage, 4);
   game.seconds(0.6);
   for (int i = 0; i < 5; ++i) Drag(At(k->Table_Plates[i]), At(k->Tray_Slots[i]));
   EXPECT_EQ(k->Trayed, 5);
   game.seconds(2.9);  // the tray leaves, the towel is back on the panel
   EXPECT_EQ(k->Stage, 5);
-  Tap(At(k->Towel()));
+  Tap(k->Towel());
   EXPECT_EQ(k->Drag_Mode, 5);
   Rub(At(k->Table_Dust), 150);
   EXPECT_EQ(k->Table_Dust->getOpacity(), 0);
@@ -122,7 +105,7 @@ TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
   EXPECT_EQ(k->Stage, 6);
 
   // Sink: each plate into the basin, washed, then into the rack.
-  Tap(At(k->Sink_Box));
+  Tap(k->Sink_Box);
   EXPECT_EQ(k->Stage, 7);
   game.seconds(0.8);
   for (int i = 0; i < 5; ++i) {
@@ -147,7 +130,7 @@ TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
   }
 
   // The opening taps and every pick; the overlapping pair counts twice.
-  EXPECT_EQ(game.rec().countEffect("Tap.mp3") - taps0, 29u);
+  EXPECT_EQ(Taps(), 29u);
 
   // The level end: the counter is clean, the sink leaves, the panel opens, one rating request.
   game.seconds(1.1);
@@ -163,25 +146,20 @@ TEST_F(Kitchen, PlaysFromTheLevelMapToItsEnd) {
   // 7 spoiled, the fridge dust, 7 fresh, 5 on the tray, the table dust, 5 racked, each where
   // its work was done.
   ASSERT_EQ(Bursts(), 26u);
-  const eng::Record& rec = game.rec();
-  auto burst = [&](std::size_t i) {
-    const eng::Record::Burst& b = rec.bursts[bursts0 + i];
-    return Vec2(b.x, b.y);
-  };
-  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(burst(i), kBin) << "spoiled burst " << i;
-  EXPECT_EQ(burst(7), Vec2(809, 439));
-  EXPECT_EQ(burst(14), Vec2(901, 252));
-  EXPECT_EQ(burst(20), Vec2(525, 457));
-  EXPECT_EQ(burst(25), Vec2(857, 593));
-  EXPECT_EQ(rec.countEffect("spa_glitter.mp3"), 26u);
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(Burst(i), kBin) << "spoiled burst " << i;
+  EXPECT_EQ(Burst(7), Vec2(809, 439));
+  EXPECT_EQ(Burst(14), Vec2(901, 252));
+  EXPECT_EQ(Burst(20), Vec2(525, 457));
+  EXPECT_EQ(Burst(25), Vec2(857, 593));
+  EXPECT_EQ(Effects("spa_glitter.mp3"), 26u);
   std::size_t voices = 0;
   for (const char* v : {"I like it.mp3", "good.mp3", "nice.mp3", "nice1.mp3", "owsome.mp3"}) {
-    voices += rec.countEffect(v);
+    voices += Effects(v);
   }
   EXPECT_EQ(voices, 26u);
-  EXPECT_EQ(rec.countEffect("Rubbing.mp3"), 2u);  // one loop per wiping stroke
-  EXPECT_EQ(rec.countEffect("Bubble_playing.mp3"), 5u);
-  EXPECT_EQ(rec.countEffect("shower_playing.mp3"), 5u);
+  EXPECT_EQ(Effects("Rubbing.mp3"), 2u);  // one loop per wiping stroke
+  EXPECT_EQ(Effects("Bubble_playing.mp3"), 5u);
+  EXPECT_EQ(Effects("shower_playing.mp3"), 5u);
 }
 
 }  // namespace

@@ -6,21 +6,19 @@
 
 #include "scenes/home/Laudry_View.h"
 #include "shell/Setting_Playarea.h"
-#include "support/GameDriver.h"
+#include "support/LevelTest.h"
 
 using eng::Vec2;
 
 namespace {
 
-class LaundryLevelTest : public ::testing::Test {
+class LaundryLevelTest : public testkit::LevelTest<Laudry_View> {
  protected:
-  Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
-  void Tap(const eng::Node* n) { game.tap(At(n)); }
   // Down on the item, then one move a frame toward `to` until the scene lets it go.
   void Carry_Until_Dropped(const eng::Node* item, Vec2 to) {
     const Vec2 from = At(item);
     game.h().down(from.x, from.y);
-    for (int i = 1; i <= 60 && game.layer<Laudry_View>()->Drag_Mode != 100; ++i) {
+    for (int i = 1; i <= 60 && scene->Drag_Mode != 100; ++i) {
       const Vec2 p = from + (to - from) * (i / 60.0f);
       game.h().move(p.x, p.y);
     }
@@ -39,17 +37,11 @@ class LaundryLevelTest : public ::testing::Test {
       EXPECT_EQ(count, static_cast<int>(k) + 1);
     }
   }
-
-  testkit::GameDriver game;
 };
 
 TEST_F(LaundryLevelTest, FromTheLevelMapToTheEnd) {
-  game.launch();
-  ASSERT_EQ(game.enterLevel(4), "Laudry_View");
-  Laudry_View* room = game.layer<Laudry_View>();
-  ASSERT_NE(room, nullptr);
-  game.rec().sounds.clear();
-  game.rec().bursts.clear();
+  ASSERT_NO_FATAL_FAILURE(Enter(4));
+  Laudry_View* room = scene;
   const std::size_t ratings_before = game.rec().countHost("showRatingBarDialog");
   EXPECT_TRUE(room->Hint_Hand->isVisible());
 
@@ -185,7 +177,7 @@ TEST_F(LaundryLevelTest, FromTheLevelMapToTheEnd) {
             room->Line_Cloth[0]->getPosition());
   for (int k = 1; k < Laudry_View::Cloth_Count - 1; ++k) Carry(room->Tub_Cloth[k], room->Peg[k]);
   // Cupboard, 5 + 5 + 5 + 4 picks, powder and liquid, three taps on the door and the button.
-  EXPECT_EQ(game.rec().countEffect("Tap.mp3"), 1u + 19 + 2 + 4);
+  EXPECT_EQ(Taps(), 1u + 19 + 2 + 4);
   Carry(room->Tub_Cloth[4], room->Peg[4]);
   EXPECT_EQ(room->Line_Count, 5);
 
@@ -198,8 +190,8 @@ TEST_F(LaundryLevelTest, FromTheLevelMapToTheEnd) {
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), ratings_before + 1);
 
   // Cupboard, 5 tub, 5 drum, door, powder, liquid, wash, door, 5 tub, door, 5 line.
-  EXPECT_EQ(game.rec().bursts.size(), 27u);
-  EXPECT_EQ(game.rec().countEffect("spa_glitter.mp3"), 27u);
+  EXPECT_EQ(Bursts(), 27u);
+  EXPECT_EQ(Effects("spa_glitter.mp3"), 27u);
 }
 
 }  // namespace

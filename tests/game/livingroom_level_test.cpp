@@ -6,16 +6,14 @@
 #include "app/Globals.h"
 #include "scenes/home/LivingRoom_View.h"
 #include "shell/Setting_Playarea.h"
-#include "support/GameDriver.h"
+#include "support/LevelTest.h"
 
 using eng::Vec2;
 
 namespace {
 
-class LivingRoomLevelTest : public ::testing::Test {
+class LivingRoomLevelTest : public testkit::LevelTest<LivingRoom_View> {
  protected:
-  void Tap(const eng::Node* n) { game.tap(game.h().worldCentre(n)); }
-  std::size_t Effects(const std::string& file) { return game.rec().countEffect(file); }
   // The work loop's latest play is still running.
   bool Loop_Playing() {
     unsigned id = 0;
@@ -27,33 +25,23 @@ class LivingRoomLevelTest : public ::testing::Test {
   }
 
   void Rub_Clean(eng::Sprite* spot) {
-    const Vec2 c = game.h().worldCentre(spot);
-    game.h().down(c.x, c.y);
-    for (int i = 0; i < 200 && spot->getTag() == 1; ++i) game.h().move(c.x + (i % 2 ? 4 : -4), c.y);
-    game.h().up(c.x, c.y);
+    testkit::rubClean(game.h(), spot, At(spot));
     EXPECT_EQ(spot->getTag(), 100);
   }
-
-  testkit::GameDriver game;
 };
 
 TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
-  game.launch();
-  ASSERT_EQ(game.enterLevel(7), "LivingRoom_View");
-  LivingRoom_View* room = game.layer<LivingRoom_View>();
-  ASSERT_NE(room, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Enter(7));
+  LivingRoom_View* room = scene;
   ASSERT_NE(Setting_LivingRoom_View, nullptr);
   EXPECT_EQ(Setting_LivingRoom_View->getPosition(), Vec2(10, 600));
   eng::Sprite* hand = room->Hint_Hand;
-  game.rec().sounds.clear();
-  game.rec().bursts.clear();
   const std::size_t ratings_before = game.rec().countHost("showRatingBarDialog");
 
   // The litter: five items into the bin, each popping up the bedroom's picture of its number.
   game.seconds(3.0);
   for (int i = 0; i < room->Litter.Count(); ++i) {
-    game.h().drag(game.h().worldCentre(room->Litter.Item(i)),
-                  game.h().worldCentre(room->Litter.Drop_Target()), 0.5);
+    game.h().drag(At(room->Litter.Item(i)), At(room->Litter.Drop_Target()), 0.5);
     EXPECT_EQ(room->Litter.Item(i)->getTag(), 100) << "litter " << i + 1;
     EXPECT_EQ(room->Litter.Copy(i)->getPictureName(),
               "Tidora_bedroom_Garbauge_" + std::to_string(i + 1) + ".png");
@@ -90,7 +78,7 @@ TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
         Rub_Clean(spot);
         continue;
       }
-      const Vec2 c = game.h().worldCentre(spot);
+      const Vec2 c = At(spot);
       const std::size_t loops = Effects("Rubbing.mp3");
       game.h().down(c.x + 2, c.y);
       game.h().move(c.x, c.y);
@@ -124,8 +112,8 @@ TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
   game.seconds(2.0);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), ratings_before + 1);
 
-  EXPECT_EQ(game.rec().bursts.size(), 5u + 3 + 3 + 3 + 1 + 1);
-  EXPECT_EQ(Effects("spa_glitter.mp3"), game.rec().bursts.size());
+  EXPECT_EQ(Bursts(), 5u + 3 + 3 + 3 + 1 + 1);
+  EXPECT_EQ(Effects("spa_glitter.mp3"), Bursts());
   EXPECT_EQ(Effects("hammer_1.mp3"), 3u * 6);
   EXPECT_TRUE(game.rec().hasLog("Tool_2_Complete_counter=3"));
   EXPECT_TRUE(game.rec().hasLog("Tool_5_Complete_counter=1"));

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 
 #include "app/Globals.h"
 #include "eng/engine.h"
 #include "eng/headless.h"
 #include "scenes/home/BedRoom_View.h"
 #include "shell/Setting_Playarea.h"
+#include "support/Strokes.h"
 
 namespace playscene_test {
 
@@ -54,27 +54,8 @@ class BedroomFixture : public ::testing::Test {
     eng::walkTree(h->scene(), [&](eng::Node* n) { count += n->className() == name ? 1 : 0; });
     return count;
   }
-  std::size_t CountSound(const std::string& op, const std::string& file) const {
-    std::size_t count = 0;
-    for (const eng::SoundEvent& e : h->rec().sounds) count += e.op == op && e.file == file;
-    return count;
-  }
-  // Looping effects started and not stopped since (one-shots end on their own).
-  std::size_t LoopsPlaying() const {
-    std::set<unsigned> loops;
-    for (const eng::SoundEvent& e : h->rec().sounds) {
-      if (e.op == "effect" && e.loop) loops.insert(e.id);
-      if (e.op == "stop") loops.erase(e.id);
-      if (e.op == "stop_all") loops.clear();
-    }
-    return loops.size();
-  }
-  void Tap(const eng::Node* n) {
-    const eng::Vec2 c = h->worldCentre(n);
-    h->tap(c.x, c.y);
-  }
+  std::size_t LoopsPlaying() const { return testkit::loopsPlaying(h->rec()); }
 
-  // The driver the helpers use: the fixture's own, or a whole-game driver's.
   eng::Headless* h = nullptr;
 
  private:

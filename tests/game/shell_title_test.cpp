@@ -1,4 +1,5 @@
 // The title screen, its settings panel, the language picker and the social-links popup.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
@@ -120,6 +121,7 @@ TEST(ShellTitle, PanelFoldsBackOntoItsStack) {
     EXPECT_NEAR(panel->panel_menus[tag]->getPositionY(), 100, 1e-3) << tag;
     EXPECT_NEAR(panel->panel_menus[tag]->getPositionX(), 100, 1e-3) << tag;
   }
+  EXPECT_THAT(game.undeclaredPictures(), ::testing::IsEmpty());
 }
 
 TEST(ShellTitle, LanguagePickerStoresTheChoiceAndRebuildsTheTitle) {
@@ -152,6 +154,7 @@ TEST(ShellTitle, LanguagePickerStoresTheChoiceAndRebuildsTheTitle) {
   auto popups = game.h().findByKind("LanguageSelection");
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0]->getPosition(), (eng::Vec2{564654592.0f, 56456456.0f}));
+  EXPECT_THAT(game.undeclaredPictures(), ::testing::IsEmpty());
 }
 
 TEST(ShellTitle, TitlePictureFollowsStoredAndDeviceLanguage) {
@@ -203,6 +206,7 @@ TEST(ShellTitle, SocialPopupOpensLinksAndClosesAway) {
   game.seconds(6.0);  // the wobble goes on out of sight
   game.tap(kSocialIcon);
   EXPECT_EQ(game.h().findByKind("SocialMedia").size(), 2u);
+  EXPECT_THAT(game.undeclaredPictures(), ::testing::IsEmpty());
 }
 
 }  // namespace

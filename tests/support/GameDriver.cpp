@@ -42,6 +42,10 @@ void GameDriver::launch() {
   headless_.launch();
 }
 
+std::vector<std::string> GameDriver::undeclaredPictures() const {
+  return eng::PictureCatalogue::instance().undeclaredAsked();
+}
+
 bool GameDriver::waitFor(const std::string& name, double max_seconds) {
   const int limit = static_cast<int>(std::lround(max_seconds * 60.0));
   eng::Director* director = eng::Director::getInstance();
@@ -60,6 +64,11 @@ bool GameDriver::waitForOtherThan(const std::string& name, double max_seconds) {
     if (i < limit) frames(1);
   }
   return false;
+}
+
+bool GameDriver::waitUntil(const std::function<bool()>& done, double max_seconds) {
+  for (int i = 0; i < max_seconds * 60 && !done(); ++i) frames(1);
+  return done();
 }
 
 bool GameDriver::toTitle() {

@@ -2,7 +2,9 @@
 // map, tap rooms, go into a level and out again. Every test of the game builds on it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "eng/engine.h"
 #include "eng/headless.h"
@@ -23,6 +25,11 @@ class GameDriver {
   void tap(eng::Vec2 p) { headless_.tap(p.x, p.y); }
   void key(int code = 6) { headless_.key(code); }
 
+  // Pictures asked for since the launch that assets/manifest.txt does not declare. Headless,
+  // every picture stands in by its declared size, so a name left out gets a 64 x 64 box and the
+  // hit tests on it go wrong: tests expect none.
+  std::vector<std::string> undeclaredPictures() const;
+
   // Class name of the running screen's layer ("" while none runs).
   std::string screen() const { return headless_.runningScene(); }
   // The running scene's first layer, when it is a T.
@@ -39,6 +46,8 @@ class GameDriver {
   bool waitFor(const std::string& name, double max_seconds);
   // Frames until a screen other than `name` runs with no transition, at most `max_seconds`.
   bool waitForOtherThan(const std::string& name, double max_seconds);
+  // Frames until `done` holds, at most `max_seconds`.
+  bool waitUntil(const std::function<bool()>& done, double max_seconds);
 
   // From launch: the title screen with its input live.
   bool toTitle();

@@ -32,6 +32,9 @@ class PictureCatalogue {
   Size sizeOf(const std::string& name);
   bool isPlaceholder(const std::string& name);
   bool isDeclared(const std::string& name) const { return declared_.count(name) != 0; }
+  // Names asked for since the last reset that no manifest line declares, sorted. The headless
+  // build stands every picture in by its declared size, so the tests require this to stay empty.
+  std::vector<std::string> undeclaredAsked() const;
   // Forgets the manifest and what was resolved; the probe and the assets folder stay.
   void reset();
 

@@ -1,0 +1,64 @@
+// A level played as a player would: the whole game launched, the level entered from the level
+// map, and the bursts and sounds counted from the moment its scene runs.
+//
+// Every level test also checks, as it ends, that the screens it went through asked for no
+// picture the manifest leaves out (see GameDriver::undeclaredPictures).
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eng/engine.h"
+#include "support/GameDriver.h"
+#include "support/Strokes.h"
+
+namespace testkit {
+
+template <class Scene>
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.launch(); }
+  void TearDown() override {
+    EXPECT_THAT(game.undeclaredPictures(), ::testing::IsEmpty())
+        << "pictures missing from assets/manifest.txt";
+  }
+
+  // From the title through the level map into `level`; fails unless a Scene then runs.
+  void Enter(int level) {
+    ASSERT_NE(game.enterLevel(level), "");
+    scene = game.layer<Scene>();
+    ASSERT_NE(scene, nullptr) << game.screen();
+    bursts0_ = game.rec().bursts.size();
+    sounds0_ = game.rec().sounds.size();
+  }
+
+  eng::Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
+  void Tap(const eng::Node* n) { tapOn(game.h(), n); }
+
+  // Since the level's scene began to run: bursts, the point of burst i, plays of an effect.
+  std::size_t Bursts() { return game.rec().bursts.size() - bursts0_; }
+  eng::Vec2 Burst(std::size_t i) {
+    const eng::Record::Burst& b = game.rec().bursts[bursts0_ + i];
+    return {b.x, b.y};
+  }
+  std::size_t Effects(const std::string& file) {
+    std::size_t n = 0;
+    const auto& sounds = game.rec().sounds;
+    for (std::size_t i = sounds0_; i < sounds.size(); ++i) {
+      n += sounds[i].op == "effect" && sounds[i].file == file;
+    }
+    return n;
+  }
+  std::size_t Taps() { return Effects("Tap.mp3"); }
+
+  GameDriver game;
+  Scene* scene = nullptr;
+
+ private:
+  std::size_t bursts0_ = 0;
+  std::size_t sounds0_ = 0;
+};
+
+}  // namespace testkit
