@@ -35,16 +35,16 @@ SurfacePtr makeSurface(int w, int h) {
 // The name in lines no wider than `width` where it can be helped: breaks fall after '_', '-',
 // '.' and spaces, so "Tidora_bedroom_bg.png" reads as "Tidora_" / "bedroom_bg.png".
 std::vector<std::string> wrapName(TTF_Font* font, const std::string& name, int width, int& widest) {
-  std::vector<std::string> pieces;
-  std::string piece;
+  std::vector<std::string> chunks;
+  std::string chunk;
   for (char ch : name) {
-    piece += ch;
+    chunk += ch;
     if (ch == '_' || ch == '-' || ch == '.' || ch == ' ') {
-      pieces.push_back(piece);
-      piece.clear();
+      chunks.push_back(chunk);
+      chunk.clear();
     }
   }
-  if (!piece.empty()) pieces.push_back(piece);
+  if (!chunk.empty()) chunks.push_back(chunk);
   auto textWidth = [font](const std::string& t) {
     int tw = 0, th = 0;
     TTF_SizeUTF8(font, t.c_str(), &tw, &th);
@@ -52,7 +52,7 @@ std::vector<std::string> wrapName(TTF_Font* font, const std::string& name, int w
   };
   std::vector<std::string> lines;
   widest = 0;
-  for (const std::string& p : pieces) {
+  for (const std::string& p : chunks) {
     if (!lines.empty() && textWidth(lines.back() + p) <= width) {
       lines.back() += p;
     } else {

@@ -1,4 +1,4 @@
-// Shared pieces of the SDL back-end; only engine/sdl includes this.
+// What the SDL back-end's files share; only engine/sdl includes this.
 #pragma once
 
 #include <SDL.h>

@@ -100,9 +100,9 @@ class RunnerTest : public ::testing::Test {
   std::vector<std::string> trace(const std::string& tag) {
     return lines(slurp(dir_ / (tag + ".jsonl")));
   }
-  static std::size_t count(const std::vector<std::string>& t, const std::string& piece) {
+  static std::size_t count(const std::vector<std::string>& t, const std::string& text) {
     std::size_t n = 0;
-    for (const std::string& l : t) n += l.find(piece) != std::string::npos;
+    for (const std::string& l : t) n += l.find(text) != std::string::npos;
     return n;
   }
 
