@@ -67,6 +67,16 @@ eng::Scene* Create_Scene_With() {
   return scene;
 }
 
+// A new scene holding one new T, or none when its set-up fails.
+template <class T>
+eng::Scene* Scene_Or_None() {
+  T* layer = Create_Layer<T>();
+  if (layer == nullptr) return nullptr;
+  eng::Scene* scene = eng::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
+
 // The reward bursts, drawn with equal odds: a particle file and the voice line a play scene says
 // with it.
 struct Burst_Kind {

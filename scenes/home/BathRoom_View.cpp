@@ -15,6 +15,11 @@ const Rubbing kRub2{.step = 2};
 
 const char* const kSinkTool = "Tidora_bathroom_sink_panel_item_%d.png";
 
+// The bobs beside a target: `s`, then `a` and `b` right of it (left when negative).
+HintMotion Sideways(float s, float a, float b) {
+  return {.start = {s, 0}, .first = {a, 0}, .second = {b, 0}};
+}
+
 }  // namespace
 
 BathRoom_View::BathRoom_View()
@@ -272,11 +277,11 @@ void BathRoom_View::Hint_Off() {
 }
 
 void BathRoom_View::Bob(const eng::Node* target, float s, float a, float b) {
-  Hint_At(target, HintMotion{.start = {s, 0}, .first = {a, 0}, .second = {b, 0}});
+  Hint_At(target, Sideways(s, a, b));
 }
 
 void BathRoom_View::Bob_Later(float delay, const eng::Node* target, float s, float a, float b) {
-  Hint_Later(delay, target, HintMotion{.start = {s, 0}, .first = {a, 0}, .second = {b, 0}});
+  Hint_Later(delay, target, Sideways(s, a, b));
 }
 
 // --- sink ---

@@ -109,6 +109,10 @@ void Kitchen_View::Create_Refrigrator(float) {
                 .in_front = {{"Tidora_kitchen_refrigerator_dastbeen_Front.png", {365, 202}}},
                 .drop_at = {389, 301},
                 .item_z = 0,
+                // Taken on the item's own box, the point unconverted, so the tap that opens
+                // the fridge may take an item already; the drag converts into the bin layer.
+                .pick_in_bin_space = false,
+                .hide_hint_on_pick = false,
                 .hide_hint_on_drop = false},
                Fridge.Layer(), Fridge.Layer());
   for (std::size_t i = 0; i < kFridgeSlotsAt.size(); ++i) {
@@ -219,7 +223,7 @@ bool Kitchen_View::Open_Area(SlideCloseUp& area, eng::Sprite* box, Vec2 p, int s
 void Kitchen_View::Pick_In_Open_Area(Vec2 p) {
   if (Fridge.Is_Open()) {
     if (Litter.Active()) {
-      Pick_Spoiled(p);
+      Litter.Pick(p);
     } else if (Stage == kTapFridge) {
       Take_Towel(p, Fridge_Dust, kFridgeTowel);
     } else if (Stage == kFreshRow) {
@@ -231,19 +235,6 @@ void Kitchen_View::Pick_In_Open_Area(Vec2 p) {
     Tray_Row.Pick(p);
   } else if (Sink.Is_Open() && Stage == kSinkPlates) {
     Basin.Pick(p);
-  }
-}
-
-void Kitchen_View::Pick_Spoiled(Vec2 p) {
-  // Taken on the item's own box, the point unconverted; the drag converts into the bin layer.
-  // Every ready item under the point is taken.
-  for (int i = 0; i < Litter.Count(); ++i) {
-    eng::Sprite* item = Litter.Item(i);
-    if (item->getTag() != 1 || !SlideCloseUp::Hit(item, p)) continue;
-    Play_Sound("Tap.mp3");
-    item->setPosition(p);
-    item->setTag(2);
-    Hint_Later(0.2f, Litter.Drop_Target());
   }
 }
 

@@ -82,7 +82,6 @@ class Kitchen_View : public PlayScene {
  private:
   bool Open_Area(SlideCloseUp& area, eng::Sprite* box, eng::Vec2 p, int stage, float delay);
   void Pick_In_Open_Area(eng::Vec2 p);
-  void Pick_Spoiled(eng::Vec2 p);
   void Take_Towel(eng::Vec2 p, eng::Sprite* dust, int mode);
   void Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)());
 

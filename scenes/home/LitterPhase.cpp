@@ -35,7 +35,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
 void LitterPhase::Pick(Vec2 p) {
   // Litter is taken in the bin layer's space: it lines up with what is drawn only once the bin
   // has come to rest.
-  const Vec2 q = In_Bin_Layer(p);
+  const Vec2 q = data_.pick_in_bin_space ? In_Bin_Layer(p) : p;
   for (eng::Sprite* item : items_) {
     if (item->getTag() != 1 || !item->getBoundingBox().containsPoint(q)) continue;
     PlayScene::Play_Sound("Tap.mp3");

@@ -29,6 +29,9 @@ class LitterPhase {
     int item_z = 5;
     // A drop is tested with the finger's box (else with the held item's).
     bool finger_box = true;
+    // A pick converts the touch into the bin layer's space; else the point is taken as it is,
+    // against each item's box in its own parent.
+    bool pick_in_bin_space = true;
     // Variants of the hint steps.
     bool hide_hint_on_pick = true;
     bool hide_hint_on_drop = true;

@@ -173,9 +173,5 @@ T* PlayScene::Create_Layer() {
 
 template <class T>
 eng::Scene* PlayScene::Create_Scene_With() {
-  T* layer = T::create();
-  if (layer == nullptr) return nullptr;
-  eng::Scene* scene = eng::Scene::create();
-  scene->addChild(layer);
-  return scene;
+  return shell::Scene_Or_None<T>();
 }
