@@ -335,7 +335,11 @@ void Settings::open(const std::string& path) {
     } else if (auto parsed = parseSettings(*text)) {
       values_ = std::move(*parsed);
     } else {
-      problem = "settings: " + path + " is corrupt, starting empty";
+      // Kept aside rather than overwritten by the next flush, so nothing is lost for good.
+      const std::string aside = path + ".corrupt";
+      const bool kept = ::rename(path.c_str(), aside.c_str()) == 0;
+      problem = "settings: " + path + " is corrupt, starting empty" +
+                (kept ? " (kept as " + aside + ")" : std::string());
     }
   }
   if (!problem.empty()) log(problem.c_str());

@@ -134,6 +134,8 @@ TEST_F(SettingsTest, CorruptOrUnreadableFileReadsEmptyWithALogLine) {
     store().open(path);
     EXPECT_TRUE(store().snapshot().empty());
     EXPECT_EQ(listener.logs.size(), 1u);
+    std::ifstream aside(path + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
   }
   // A folder where the file should be: unreadable, empty, logged.
   fs::remove(path);

@@ -54,8 +54,8 @@ std::string jsonQuote(const std::string& s);
 
 // ---------------------------------------------------------------------------------------------
 // Settings store: typed int and bool values in one file. Thread-safe. A flush writes a
-// temporary file, syncs it and renames it over the old one. A missing or corrupt file reads as
-// empty (with a log line).
+// temporary file, syncs it and renames it over the old one. A missing file reads as empty; a
+// corrupt or unreadable one too, with a log line (a corrupt file is kept as "<path>.corrupt").
 class Settings {
  public:
   static Settings& instance();
