@@ -262,6 +262,10 @@ int main(int argc, char** argv) {
   ho.host = host == runner::HostMode::None ? eng::Headless::HostMode::None
                                            : eng::Headless::HostMode::Record;
   ho.assetsDir = !o.assets.empty() ? o.assets : std::string(TIDORA_SOURCE_DIR) + "/assets";
+  if (std::error_code ec; !fs::is_directory(ho.assetsDir, ec)) {
+    std::cerr << "tidora: no assets folder " << ho.assetsDir
+              << ": every picture is a placeholder and the game is silent\n";
+  }
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

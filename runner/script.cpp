@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kMaxSeconds = 24 * 3600.0;
 constexpr long kMaxFrames = static_cast<long>(kMaxSeconds * 60);
+// Far beyond any screen, yet well inside a float: a point past it is a typing slip.
+constexpr double kMaxCoordinate = 1e6;
 
 bool number(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -77,7 +79,7 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
       std::size_t i = 1;
       for (float* s : slots) {
         double v = 0;
-        if (!number(w[i], v)) return false;
+        if (!number(w[i], v) || std::fabs(v) > kMaxCoordinate) return false;
         *s = static_cast<float>(v);
         ++i;
       }

@@ -25,6 +25,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return fail(std::string("no display (") + SDL_GetError() + ")");
   }
+  // Without a display SDL falls back to a driver that draws nowhere: the game would run unseen
+  // with no way to touch it. Only a caller that names such a driver gets one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY reach none)");
+  }
   std::unique_ptr<Window> w(new Window());
   w->impl_ = std::make_unique<Impl>();
   const Size design = Director::getInstance()->getOpenGLView()
@@ -46,6 +55,11 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
 }
 
 Window::~Window() = default;
+
+std::string Window::driver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
 
 Window::Events Window::poll(bool input) {
   Events ev;

@@ -170,15 +170,23 @@ TEST_F(RunnerTest, BadScriptLineGivesItsLineNumberAndRunsNothing) {
     const char* script;
     const char* where;
   };
-  for (Case c : {Case{"frames 2\nbogus 1\n", "s.txt:2:"}, Case{"# ok\n\ntap 10\n", "s.txt:3:"},
-                 Case{"wait -1\n", "s.txt:1:"}, Case{"host Nobody\n", "s.txt:1:"},
-                 Case{"frames 1\nshot ../escape\n", "s.txt:2:"}}) {
+  for (Case c :
+       {Case{"frames 2\nbogus 1\n", "s.txt:2:"}, Case{"# ok\n\ntap 10\n", "s.txt:3:"},
+        Case{"wait -1\n", "s.txt:1:"}, Case{"host Nobody\n", "s.txt:1:"},
+        Case{"frames 1\nshot ../escape\n", "s.txt:2:"}, Case{"drag 1 2 3 1e40\n", "s.txt:1:"}}) {
     write("s.txt", c.script);
     Outcome r = run({"--headless", "--script", "s.txt", "--trace", "t.jsonl"});
     EXPECT_NE(r.code, 0) << c.script;
     EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "t.jsonl")) << "nothing runs before the script is read";
   }
+  // A missing assets folder is said once and the game plays on with placeholders.
+  write("s.txt", "wait 1\nshot a\n");
+  Outcome noAssets = run({"--headless", "--script", "s.txt", "--assets", "no-such-folder"});
+  EXPECT_EQ(noAssets.code, 0) << noAssets.err;
+  EXPECT_NE(noAssets.err.find("no assets folder no-such-folder"), std::string::npos)
+      << noAssets.err;
+  EXPECT_TRUE(fs::exists(dir_ / "a.png"));
   Outcome missing = run({"--headless", "--script", "nowhere.txt"});
   EXPECT_NE(missing.code, 0);
   EXPECT_NE(missing.err.find("nowhere.txt"), std::string::npos) << missing.err;

@@ -52,6 +52,8 @@ class Window {
   // Fails (with the reason in `error`) when no display can be opened.
   static std::unique_ptr<Window> open(const std::string& title, std::string* error);
   ~Window();
+  // The video driver the window is drawn through ("x11", "wayland", ...).
+  std::string driver() const;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
