@@ -20,6 +20,17 @@ foreach(line IN LISTS lines)
     endif()
   elseif(line MATCHES "^#[ \t]*expect-scene[ \t]+([A-Za-z0-9_]+)")
     list(APPEND expected ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^#[ \t]*expect-host[ \t]+([A-Za-z0-9_]+)")
+    list(APPEND expected_host ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+
+# A script that leaves by the back key reaches its last screen whether or not the level was
+# finished; the host call a level's end makes tells the two apart.
+foreach(method IN LISTS expected_host)
+  file(STRINGS ${OUT}/trace.jsonl calls REGEX "\"ev\":\"host\",\"method\":\"${method}\"")
+  if(NOT calls)
+    message(FATAL_ERROR "${SCRIPT}: the host was never asked for ${method}")
   endif()
 endforeach()
 
