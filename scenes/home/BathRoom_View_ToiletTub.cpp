@@ -123,7 +123,6 @@ void BathRoom_View::Tub_Move(Vec2 local) {
                   [this] { Run_Later(1.0f, [this] { Offer_Tool(Tub, 13, 3); }); });
       break;
     case 13:
-      if (spot2->getTag() == 1 && Drop_Meets(held, spot2)) Work_Sound_Start(kRub4.work_sound);
       Rub_With(Tub, 3, spot2, kRub4, [this] {
         Tub_Picture->setTexture("Tidora_bathtub_Clean.png");
         Rubbed_Out(Tub, [this] {

@@ -162,7 +162,20 @@ void Bathroom::Play(bool retake) {
   EXPECT_EQ(b->Stage, 13);
   EXPECT_EQ(Bursts(), 9u);
   Expect_Burst_On(b->Tub.Spots[1]);
-  Rub(tool(b->Tub, 3), b->Tub.Spots[1]->getPosition(), 60, 2.0);
+  // Tool 3: one stroke leaves spot 2 just short of clean; the next cleans it at its first
+  // contact, which is no rubbing move and starts no work sound.
+  const eng::Sprite* spot2 = b->Tub.Spots[1];
+  const Vec2 tool3 = tool(b->Tub, 3);
+  const Vec2 c = spot2->getPosition();
+  game.h().down(tool3.x, tool3.y);
+  for (int i = 0; i < 300 && spot2->getOpacity() > 10; ++i)
+    game.h().move(c.x + (i % 2 ? 60.0f : -60.0f), c.y);
+  game.h().up(c.x, c.y);
+  ASSERT_EQ(spot2->getOpacity(), 7);
+  const std::size_t loops = Effects("Rubbing.mp3");
+  game.h().drag(c, c + Vec2(4, 0), 0.1);
+  EXPECT_EQ(spot2->getOpacity(), 0);
+  EXPECT_EQ(Effects("Rubbing.mp3"), loops);
   EXPECT_EQ(b->Tub_Picture->getPictureName(), "Tidora_bathtub_Clean.png");
   EXPECT_EQ(Bursts(), 10u);
   if (retake) Rub(tool(b->Tub, 3), b->Tub.Spots[1]->getPosition(), 60, 0.5);
