@@ -41,6 +41,8 @@ TEST(ShellStartup, FreshInstallWritesFirstRunValuesAndReachesTitleAtBarEnd) {
   EXPECT_EQ(written, first_run);
   EXPECT_TRUE(
       game.rec().hasLog("Lock_Level_12_open ,  Lock_Level_13_open  ,  Lock_Level_14_open = 0"));
+  EXPECT_TRUE(game.rec().hasLog("IS_BackGround_Sound= TRUE"));
+  EXPECT_TRUE(game.rec().hasLog("IS_VFX_Sound = TRUE"));
   EXPECT_TRUE(eng::Audio::instance().isBackgroundMusicPlaying());
   EXPECT_EQ(eng::Audio::instance().currentMusic(), "Tidora_BG.mp3");
   EXPECT_EQ(eng::Audio::instance().getBackgroundMusicVolume(), 1.0f);
@@ -124,6 +126,8 @@ TEST(ShellStartup, MusicOffStaysSilentThroughBackgroundAndForeground) {
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());  // started all the same, at volume 0
   EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
   EXPECT_EQ(audio.getEffectsVolume(), 0.0f);
+  EXPECT_FALSE(game.rec().hasLog("IS_BackGround_Sound= TRUE"));
+  EXPECT_FALSE(game.rec().hasLog("IS_VFX_Sound = TRUE"));
 
   const unsigned loop = audio.playEffect("Rubbing.mp3", true);
   game.h().background();
