@@ -443,13 +443,26 @@ float clamp01(float v) {
 }
 }  // namespace
 
+namespace {
+// Nothing it is given plays, so no one-shot is still playing: only loops stay in the list, and
+// the list does not grow with every effect a long run plays.
+class SilentSink : public AudioSink {
+ public:
+  bool isEffectPlaying(unsigned) override { return false; }
+};
+}  // namespace
+
+std::unique_ptr<AudioSink> Audio::silentSink() {
+  return std::make_unique<SilentSink>();
+}
+
 Audio& Audio::instance() {
   static Audio a;
   return a;
 }
 
 void Audio::setSink(std::unique_ptr<AudioSink> sink) {
-  sink_ = sink ? std::move(sink) : std::make_unique<AudioSink>();
+  sink_ = sink ? std::move(sink) : silentSink();
 }
 
 void Audio::playBackgroundMusic(const char* file, bool loop) {
@@ -558,7 +571,7 @@ std::vector<unsigned> Audio::playingEffects() const {
 }
 
 void Audio::reset() {
-  sink_ = std::make_unique<AudioSink>();
+  sink_ = silentSink();
   music_.clear();
   musicState_ = MusicState::Stopped;
   musicVolume_ = 1.0f;

@@ -115,6 +115,15 @@ TEST_F(ServicesTest, ResumeAllBringsBackOnlyWhatThePauseStopped) {
                                            "resume_all", "resume_all"}));
 }
 
+TEST_F(ServicesTest, WithoutABackEndOnlyLoopsCountAsPlaying) {
+  audio().reset();  // the sink that plays nothing
+  const unsigned loop = audio().playEffect("Rubbing.mp3", true);
+  for (int i = 0; i < 1000; ++i) audio().playEffect("Tap.mp3");
+  EXPECT_EQ(audio().playingEffects(), (Ids{loop}));
+  audio().stopEffect(loop);
+  EXPECT_TRUE(audio().playingEffects().empty());
+}
+
 TEST_F(ServicesTest, MusicPauseResumeAndVolume) {
   audio().resumeBackgroundMusic();  // stopped: no-op
   audio().playBackgroundMusic("Tidora_BG.mp3", true);

@@ -143,7 +143,9 @@ class Audio {
     bool loop = false;
     bool paused = false;
   };
-  std::unique_ptr<AudioSink> sink_ = std::make_unique<AudioSink>();
+  // The sink used until a back-end installs one: it plays nothing.
+  static std::unique_ptr<AudioSink> silentSink();
+  std::unique_ptr<AudioSink> sink_ = silentSink();
   std::string music_;
   MusicState musicState_ = MusicState::Stopped;
   float musicVolume_ = 1.0f;
