@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "eng/director.h"
 #include "eng/renderer.h"
@@ -21,6 +22,14 @@ bool visibleChain(const Node* n) {
   for (; n; n = n->getParent())
     if (!n->isVisible()) return false;
   return true;
+}
+
+// A world point in the node's own space; none when the node is squeezed flat somewhere up its
+// chain (the inverse would send every point to its origin, so it would cover the whole window).
+std::optional<Vec2> toLocal(const Node* n, Vec2 world) {
+  const Affine m = n->nodeToWorldTransform();
+  if (m.a * m.d - m.b * m.c == 0.0f) return std::nullopt;
+  return m.inverse().apply(world);
 }
 
 Size pictureSize(const std::string& name) {
@@ -102,7 +111,9 @@ void Menu::setEnabled(bool e) {
 }
 
 MenuItemImage* Menu::itemForTouch(Touch* t) {
-  const Vec2 p = convertToNodeSpace(t->getLocation());
+  const std::optional<Vec2> local = toLocal(this, t->getLocation());
+  if (!local) return nullptr;
+  const Vec2 p = *local;
   const std::vector<Node*> children = getChildren();
   // Top-most item first.
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -183,12 +194,9 @@ ScrollView* Button::enclosingScrollView() const {
 }
 
 bool Button::hitTest(Vec2 world) const {
-  const Affine m = nodeToWorldTransform();
-  // A button squeezed flat anywhere up its chain covers nothing.
-  if (m.a * m.d - m.b * m.c == 0.0f) return false;
-  const Vec2 local = m.inverse().apply(world);
+  const std::optional<Vec2> local = toLocal(this, world);
   const Size s = getContentSize();
-  if (!Rect(0, 0, s.width, s.height).containsPoint(local)) return false;
+  if (!local || !Rect(0, 0, s.width, s.height).containsPoint(*local)) return false;
   const ScrollView* sv = enclosingScrollView();
   return !sv || sv->viewRectWorld().containsPoint(world);
 }

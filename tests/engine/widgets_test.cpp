@@ -69,6 +69,7 @@ TEST_F(MenuTest, DeadMenusNeitherFireNorClaim) {
       {"menu hidden", [](MenuScene& m) { m.menu->setVisible(false); }},
       {"menu disabled", [](MenuScene& m) { m.menu->setEnabled(false); }},
       {"ancestor hidden", [](MenuScene& m) { m.holder->setVisible(false); }},
+      {"ancestor at scale 0", [](MenuScene& m) { m.holder->setScale(0.0f); }},
       {"item moved away", [](MenuScene& m) { m.item->setPosition(400, 0); }},
   };
   for (const auto& [name, tweak] : cases) {
