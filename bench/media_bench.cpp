@@ -1,5 +1,5 @@
-// What drawing costs: one 1024 x 768 frame off screen, and one eraser stamp into a
-// window-sized render texture.
+// What drawing costs: one 1024 x 768 frame off screen (with and without a stamp before it), and
+// one eraser stamp into a window-sized render texture.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -79,6 +79,36 @@ void BM_OffscreenFrame(benchmark::State& state) {
   eng::Director::resetForTests();
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
+
+// A frame while the finger rubs: one eraser stamp into the scene's texture, then the frame, which
+// has to show the texture's new content.
+void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
+  setUpPictures();
+  eng::Scene* scene = busyScene();
+  eng::RenderTexture* rt = nullptr;
+  eng::Sprite* brush = nullptr;
+  for (eng::Node* n : scene->getChildren().front()->getChildren()) {
+    if (!rt) rt = dynamic_cast<eng::RenderTexture*>(n);
+    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getPictureName() == "Quillmoor_fire.png") {
+      brush = s;
+    }
+  }
+  brush->setOpacity(40);
+  eng::sdl::Offscreen off;
+  off.renderNode(scene);
+  float x = 100;
+  for (auto _ : state) {
+    brush->setPosition(x, 600);
+    rt->begin();
+    rt->visitNode(brush);
+    rt->end();
+    off.renderNode(scene);
+    benchmark::DoNotOptimize(off.pixel(512, 384));
+    x = x > 900 ? 100 : x + 3;
+  }
+  eng::Director::resetForTests();
+}
+BENCHMARK(BM_OffscreenFrameWhileErasing)->Unit(benchmark::kMillisecond);
 
 // One stamp as the checkpoint eraser makes it: begin without a clear, the brush at scale 5 with
 // (ZERO, ONE_MINUS_SRC_ALPHA), end.

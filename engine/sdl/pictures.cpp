@@ -178,8 +178,12 @@ SDL_Surface* Pictures::surface(const std::string& name) {
 }
 
 PixelImagePtr Pictures::pixels(const std::string& name) {
+  // Looked up on every draw into a render texture (each eraser stamp), so once where it can be.
+  const std::string path = pathOf(name);
+  auto it = byName_.find(path);
+  if (it != byName_.end() && it->second.pixels) return it->second.pixels;
   SDL_Surface* s = surface(name);
-  Entry& e = byName_[pathOf(name)];
+  Entry& e = byName_[path];
   if (!e.pixels && s) e.pixels = premultiplied(s);
   return e.pixels;
 }

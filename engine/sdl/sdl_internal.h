@@ -116,13 +116,20 @@ class SdlRenderer : public Renderer {
     bool used = false;
   };
   std::map<std::tuple<std::string, std::string, int>, LabelTex> labels_;
+  // A render texture as uploaded, with what its tiles hold: the software renderer copies opaque
+  // ones and leaves clear ones out, which gives the pixels a blend of the whole would.
   struct RtTex {
     TexturePtr tex;
     std::uint64_t revision = 0;
     bool used = false;
+    std::vector<std::uint8_t> tiles;        // per tile, top row first: a TileKind
+    std::vector<SDL_Rect> opaque, partial;  // the tiles as rectangles, texture rows top-down
   };
+  void upload(const RenderTexture& rt, RtTex& e);
+  bool drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world);
   std::unordered_map<const RenderTexture*, RtTex> rts_;
   std::vector<Uint32> rtScratch_;
+  bool software_ = false;
   TexturePtr dot_;
   TexturePtr white_;
   TexturePtr targets_[2];

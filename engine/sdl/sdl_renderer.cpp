@@ -50,7 +50,10 @@ bool isOpaque(SDL_Surface* s) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height) : r_(r), w_(width), h_(height) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height) : r_(r), w_(width), h_(height) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -227,6 +230,157 @@ void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& worl
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+constexpr int kTile = 32;
+enum TileKind : std::uint8_t { kClear, kOpaque, kPartial };
+
+// Premultiplied (colour, alpha) to straight colour, for every pair: a ? min(255, round(c/a)) : 0.
+const std::uint8_t* straightTable() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(256 * 256);
+    for (unsigned a = 1; a < 256; ++a) {
+      for (unsigned c = 0; c < 256; ++c) t[a * 256 + c] = std::min(255u, (c * 255 + a / 2) / a);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+// The texture's tiles as rectangles of one kind each: runs of a tile row, and a run carried on
+// downwards while the next row repeats it.
+void tileRects(const std::vector<std::uint8_t>& tiles, int w, int h, std::vector<SDL_Rect>& opaque,
+               std::vector<SDL_Rect>& partial) {
+  opaque.clear();
+  partial.clear();
+  const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+  struct Open {
+    SDL_Rect r;
+    std::uint8_t kind;
+  };
+  std::vector<Open> open, next;
+  auto close = [&](const Open& o) { (o.kind == kOpaque ? opaque : partial).push_back(o.r); };
+  for (int ty = 0; ty < rows; ++ty) {
+    next.clear();
+    const int y = ty * kTile, th = std::min(h, y + kTile) - y;
+    for (int tx = 0; tx < cols;) {
+      const std::uint8_t kind = tiles[static_cast<std::size_t>(ty) * cols + tx];
+      int end = tx + 1;
+      while (end < cols && tiles[static_cast<std::size_t>(ty) * cols + end] == kind) ++end;
+      if (kind != kClear) {
+        const SDL_Rect r{tx * kTile, y, std::min(w, end * kTile) - tx * kTile, th};
+        auto above = std::find_if(open.begin(), open.end(), [&](const Open& o) {
+          return o.kind == kind && o.r.x == r.x && o.r.w == r.w;
+        });
+        if (above != open.end()) {
+          above->r.h += th;
+          next.push_back(*above);
+          above->kind = kClear;  // carried on
+        } else {
+          next.push_back({r, kind});
+        }
+      }
+      tx = end;
+    }
+    for (const Open& o : open) {
+      if (o.kind != kClear) close(o);
+    }
+    open.swap(next);
+  }
+  for (const Open& o : open) close(o);
+}
+
+}  // namespace
+
+// Texels are premultiplied RGBA with rows bottom-up; SDL blends straight ARGB top-down. Only what
+// changed since the last upload is converted again, which during rubbing is a stamp's square.
+void SdlRenderer::upload(const RenderTexture& rt, RtTex& e) {
+  const int w = rt.pixelWidth(), h = rt.pixelHeight();
+  TexelRect area{0, 0, w, h};
+  if (e.revision != 0) {
+    if (const std::optional<TexelRect> changed = rt.changedSince(e.revision)) {
+      area = {std::max(0, changed->x0), std::max(0, changed->y0), std::min(w, changed->x1),
+              std::min(h, changed->y1)};
+    }
+  }
+  const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+  if (e.revision == 0 || e.tiles.size() != static_cast<std::size_t>(cols) * rows) {
+    area = {0, 0, w, h};
+    e.tiles.assign(static_cast<std::size_t>(cols) * rows, kPartial);
+  }
+  e.revision = rt.revision();
+  if (area.empty()) return;
+
+  const std::uint8_t* table = straightTable();
+  const std::uint8_t* src = rt.rgba().data();
+  const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
+  rtScratch_.resize(static_cast<std::size_t>(aw) * ah);
+  for (int y = area.y0; y < area.y1; ++y) {
+    const std::uint8_t* in = src + (static_cast<std::size_t>(y) * w + area.x0) * 4;
+    Uint32* out = rtScratch_.data() + static_cast<std::size_t>(area.y1 - 1 - y) * aw;
+    for (int x = 0; x < aw; ++x, in += 4) {
+      const std::uint8_t* row = table + in[3] * 256;
+      out[x] =
+          Uint32{in[3]} << 24 | Uint32{row[in[0]]} << 16 | Uint32{row[in[1]]} << 8 | row[in[2]];
+    }
+  }
+  const SDL_Rect dst{area.x0, h - area.y1, aw, ah};
+  SDL_UpdateTexture(e.tex.get(), &dst, rtScratch_.data(), aw * 4);
+
+  // The tiles the area reaches, from the texels' alpha (the same before and after conversion).
+  for (int ty = dst.y / kTile; ty <= (dst.y + ah - 1) / kTile; ++ty) {
+    for (int tx = area.x0 / kTile; tx <= (area.x1 - 1) / kTile; ++tx) {
+      unsigned all = 255, any = 0;
+      const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
+      for (int yy = ty * kTile; yy < std::min(h, ty * kTile + kTile); ++yy) {
+        const std::uint8_t* in = src + (static_cast<std::size_t>(h - 1 - yy) * w + x0) * 4 + 3;
+        for (int x = x0; x < x1; ++x, in += 4) {
+          all &= *in;
+          any |= *in;
+        }
+      }
+      e.tiles[static_cast<std::size_t>(ty) * cols + tx] =
+          all == 255 ? kOpaque : (any == 0 ? kClear : kPartial);
+    }
+  }
+  tileRects(e.tiles, w, h, e.opaque, e.partial);
+}
+
+// The texture shown upright at its own size on whole pixels, in the software renderer: copied
+// tile by tile, opaque ones without blending and clear ones not at all. False where that does not
+// apply (the caller then draws the whole texture).
+bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world) {
+  const int w = rt.pixelWidth(), h = rt.pixelHeight();
+  if (!software_ || rt.getContentSize() != Size(static_cast<float>(w), static_cast<float>(h)) ||
+      world.a != 1.0f || world.b != 0.0f || world.c != 0.0f || world.d != 1.0f) {
+    return false;
+  }
+  float sx = 0.0f, sy = 0.0f;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  const SDL_FPoint tl = toScreen(world.apply({0.0f, static_cast<float>(h)}));
+  if (sx != 1.0f || sy != 1.0f || !(std::fabs(tl.x) < 1e6f && std::fabs(tl.y) < 1e6f) ||
+      tl.x != std::floor(tl.x) || tl.y != std::floor(tl.y)) {
+    return false;
+  }
+  const Uint8 alpha = static_cast<Uint8>(std::clamp(rt.getOpacity(), 0, 255));
+  if (clippedAway_ || alpha == 0) return true;  // as quad() draws nothing
+  SDL_Texture* tex = e.tex.get();
+  const int dx = static_cast<int>(tl.x), dy = static_cast<int>(tl.y);
+  auto copy = [&](const SDL_Rect& r) {
+    const SDL_Rect to{r.x + dx, r.y + dy, r.w, r.h};
+    SDL_RenderCopy(r_, tex, &r, &to);
+  };
+  SDL_SetTextureAlphaMod(tex, alpha);
+  // Under a blend, an opaque texel replaces what is there and a clear one leaves it; with the
+  // texture's opacity below 255 opaque texels blend as well.
+  if (alpha == 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& r : e.opaque) copy(r);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  for (const SDL_Rect& r : e.partial) copy(r);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
 void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world) {
   const int w = rt.pixelWidth(), h = rt.pixelHeight();
   RtTex& e = rts_[&rt];
@@ -239,24 +393,8 @@ void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world
     if (!e.tex) return;
     SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
   }
-  if (e.revision != rt.revision()) {
-    // Texels are premultiplied RGBA with rows bottom-up; SDL blends straight ARGB top-down.
-    rtScratch_.resize(static_cast<std::size_t>(w) * h);
-    const std::uint8_t* src = rt.rgba().data();
-    for (int y = 0; y < h; ++y) {
-      const std::uint8_t* in = src + static_cast<std::size_t>(y) * w * 4;
-      Uint32* out = rtScratch_.data() + static_cast<std::size_t>(h - 1 - y) * w;
-      for (int x = 0; x < w; ++x, in += 4) {
-        const Uint32 a = in[3];
-        auto straight = [a](Uint32 c) {
-          return a ? std::min<Uint32>(255, (c * 255 + a / 2) / a) : 0;
-        };
-        out[x] = a << 24 | straight(in[0]) << 16 | straight(in[1]) << 8 | straight(in[2]);
-      }
-    }
-    SDL_UpdateTexture(e.tex.get(), nullptr, rtScratch_.data(), w * 4);
-    e.revision = rt.revision();
-  }
+  if (e.revision != rt.revision()) upload(rt, e);
+  if (drawTiles(rt, e, world)) return;
   quad(e.tex.get(), rt.getContentSize(), world, Uv{}, modColor(Color3B::WHITE, rt.getOpacity()),
        false);
 }

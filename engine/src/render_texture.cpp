@@ -4,6 +4,7 @@
 #include "eng/render_texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -59,56 +60,86 @@ struct IRect {
 };
 
 // What a quad samples: a region of an image, in image pixels (x from the left, y from the top
-// row), shown over the local rectangle [0, lw] x [0, lh].
+// row), shown over the local rectangle [0, lw] x [0, lh]. `image` owns the pixels of a picture;
+// a render texture's own pixels have none, since they change from draw to draw.
 struct Source {
   const std::uint8_t* px = nullptr;
   int iw = 0, ih = 0;
   bool bottomUp = false;
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  PixelImagePtr image;
 };
 
-Source wholeImage(const PixelImage& img) {
-  return {img.rgba.data(),
-          img.width,
-          img.height,
+Source wholeImage(const PixelImagePtr& img) {
+  return {img->rgba.data(),
+          img->width,
+          img->height,
           false,
           0.0f,
           0.0f,
-          static_cast<float>(img.width),
-          static_cast<float>(img.height)};
+          static_cast<float>(img->width),
+          static_cast<float>(img->height),
+          img};
 }
 
-// round(a * b / 255) for bytes, in a form compilers turn into 16-bit vector lanes: with
-// t = a * b + 128, (t * 257) >> 16 equals (t + (t >> 8)) >> 8 for every pair of bytes.
-inline std::uint8_t mul255v(std::uint8_t a, std::uint8_t b) {
-  const std::uint16_t t = static_cast<std::uint16_t>(a * b + 128);
-  return static_cast<std::uint8_t>((static_cast<std::uint32_t>(t) * 257u) >> 16);
+// round(x * k / 255) for x, k in [0, 255], in a form compilers keep in 16-bit vector lanes: with
+// t = x * k + 128, (t * 257) >> 16 equals (t + (t >> 8)) >> 8 for every pair of bytes.
+inline std::uint16_t scaleByte(unsigned x, unsigned k) {
+  const std::uint16_t t = static_cast<std::uint16_t>(x * k + 128);
+  return static_cast<std::uint16_t>((static_cast<std::uint32_t>(t) * 257u) >> 16);
 }
 
-// Row blends over premultiplied bytes: s is the sampled source row and k holds, per byte, 255
-// minus that pixel's source alpha. Kept out of line so that the restrict promise survives and
-// the loops vectorise; on x86-64 a wider copy is picked at run time where the CPU has it.
+// A stretch of one destination row and what it is blended with: per texel the 4 source bytes
+// in `s`, and in `k` two 16-bit lanes that both hold 255 minus the source alpha. Bytes are
+// worked on in pairs, one lane each; both bytes of a pair belong to one texel, so byte order
+// never matters.
+struct Run {
+  std::uint8_t* d = nullptr;
+  const std::uint8_t* s = nullptr;
+  const std::uint16_t* k = nullptr;
+  int n = 0;  // texels
+};
+
+// Blend loops over runs, kept out of line so that they vectorise; on x86-64 wider copies are
+// picked at run time where the CPU has them.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TIDORA_ROW_CLONES __attribute__((noinline, target_clones("avx2", "default")))
+#define TIDORA_BLEND_CLONES \
+  __attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
-#define TIDORA_ROW_CLONES __attribute__((noinline))
+#define TIDORA_BLEND_CLONES __attribute__((noinline))
 #endif
-struct NormalBlend {  // (ONE, ONE_MINUS_SRC_ALPHA)
-  TIDORA_ROW_CLONES static void row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
-                                    const std::uint8_t* __restrict k, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-      const int v = s[i] + mul255v(d[i], k[i]);
-      d[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
-    }
-  }
-};
 
-struct EraseBlend {  // (ZERO, ONE_MINUS_SRC_ALPHA)
-  TIDORA_ROW_CLONES static void row(std::uint8_t* __restrict d, const std::uint8_t* __restrict,
-                                    const std::uint8_t* __restrict k, int bytes) {
-    for (int i = 0; i < bytes; ++i) d[i] = mul255v(d[i], k[i]);
+inline void eraseRun(std::uint8_t* __restrict d, const std::uint16_t* __restrict k, int lanes) {
+  for (int i = 0; i < lanes; ++i) {
+    std::uint16_t v;
+    std::memcpy(&v, d + 2 * i, 2);
+    v = static_cast<std::uint16_t>(scaleByte(v & 0xffu, k[i]) | scaleByte(v >> 8, k[i]) << 8);
+    std::memcpy(d + 2 * i, &v, 2);
   }
-};
+}
+
+inline void normalRun(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
+                      const std::uint16_t* __restrict k, int lanes) {
+  for (int i = 0; i < lanes; ++i) {
+    std::uint16_t v, src;
+    std::memcpy(&v, d + 2 * i, 2);
+    std::memcpy(&src, s + 2 * i, 2);
+    const unsigned lo = scaleByte(v & 0xffu, k[i]) + (src & 0xffu);
+    const unsigned hi = scaleByte(v >> 8, k[i]) + (src >> 8);
+    v = static_cast<std::uint16_t>((lo > 255 ? 255 : lo) | (hi > 255 ? 255 : hi) << 8);
+    std::memcpy(d + 2 * i, &v, 2);
+  }
+}
+
+// (ZERO, ONE_MINUS_SRC_ALPHA): d = d * (1 - a).
+TIDORA_BLEND_CLONES void eraseRuns(const Run* runs, std::size_t count) {
+  for (std::size_t r = 0; r < count; ++r) eraseRun(runs[r].d, runs[r].k, runs[r].n * 2);
+}
+
+// (ONE, ONE_MINUS_SRC_ALPHA): d = s + d * (1 - a), premultiplied over.
+TIDORA_BLEND_CLONES void normalRuns(const Run* runs, std::size_t count) {
+  for (std::size_t r = 0; r < count; ++r) normalRun(runs[r].d, runs[r].s, runs[r].k, runs[r].n * 2);
+}
 
 int factor(BlendFactor f, int sa, int da) {
   switch (f) {
@@ -128,17 +159,48 @@ int factor(BlendFactor f, int sa, int da) {
   return 0;
 }
 
-struct GenericBlend {
-  BlendFunc f;
-  void row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t*, int bytes) const {
-    for (int i = 0; i < bytes; i += 4, d += 4, s += 4) {
+void otherRuns(const BlendFunc& f, const Run* runs, std::size_t count) {
+  for (std::size_t r = 0; r < count; ++r) {
+    std::uint8_t* d = runs[r].d;
+    const std::uint8_t* s = runs[r].s;
+    for (int i = 0; i < runs[r].n; ++i, d += 4, s += 4) {
       const int fs = factor(f.src, s[3], d[3]), fd = factor(f.dst, s[3], d[3]);
       for (int c = 0; c < 4; ++c) {
         d[c] = static_cast<std::uint8_t>(std::min(255, mul255(s[c], fs) + mul255(d[c], fd)));
       }
     }
   }
-};
+}
+
+enum class Kind { Erase, Normal, Other };
+
+Kind kindOf(const BlendFunc& b) {
+  if (b == BlendFunc{}) return Kind::Normal;
+  if (b == BlendFunc{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}) return Kind::Erase;
+  return Kind::Other;
+}
+
+void blendRuns(Kind kind, const BlendFunc& f, const Run* runs, std::size_t count) {
+  if (count == 0) return;
+  switch (kind) {
+    case Kind::Erase:
+      eraseRuns(runs, count);
+      break;
+    case Kind::Normal:
+      normalRuns(runs, count);
+      break;
+    case Kind::Other:
+      otherRuns(f, runs, count);
+      break;
+  }
+}
+
+// A texel the blend leaves its destination alone under: nothing to take away and, but for the
+// eraser, nothing to add.
+bool leavesAlone(Kind kind, const std::uint8_t* t) {
+  if (kind == Kind::Other || t[3] != 0) return false;
+  return kind == Kind::Erase || (t[0] | t[1] | t[2]) == 0;
+}
 
 // Where a linear function A*p + B lies in [0, L): the p-interval [lo, hi).
 bool spanOf(float A, float B, float L, float& lo, float& hi) {
@@ -150,30 +212,180 @@ bool spanOf(float A, float B, float L, float& lo, float& hi) {
   return lo < hi;
 }
 
-// The source's texels with tint and opacity applied (premultiplied stays premultiplied). The
-// last result is kept, since eraser stamps draw the same brush over and over.
-const std::uint8_t* modulated(const Source& src, int mr, int mg, int mb, int ma) {
-  if ((mr & mg & mb & ma) == 255) return src.px;
-  struct Last {
-    const std::uint8_t* px = nullptr;
-    int iw = 0, ih = 0, mr = -1, mg = -1, mb = -1, ma = -1;
-    std::vector<std::uint8_t> out;
+// A source's texels with tint and opacity applied (premultiplied stays premultiplied).
+struct Texels {
+  PixelImagePtr image;  // keeps a picture's pixels, and so the address that names them, alive
+  int iw = 0, ih = 0;
+  bool bottomUp = false;
+  std::array<int, 4> mod{};
+  std::vector<std::uint8_t> own;  // the modulated copy, unless the modulation changes nothing
+  const std::uint8_t* px = nullptr;
+};
+using TexelsPtr = std::shared_ptr<const Texels>;
+
+// One upright quad's sampling, texel row by texel row: for each covered pixel of the quad's
+// rows, the source bytes and kept factors of the texel it shows, with the pixels at either end
+// that the blend leaves alone trimmed off. `cols` says which texel each pixel shows, so quads
+// that sample alike (eraser stamps of one brush, scale and sub-pixel phase) share one.
+class Footprint {
+ public:
+  static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+
+  struct Row {
+    const std::uint8_t* s = nullptr;
+    const std::uint16_t* k = nullptr;
+    int lo = 0, hi = 0;  // pixels [lo, hi) of the span are worth blending
   };
-  static Last last;
-  if (last.px == src.px && last.iw == src.iw && last.ih == src.ih && last.mr == mr &&
-      last.mg == mg && last.mb == mb && last.ma == ma) {
-    return last.out.data();
+
+  void reset(TexelsPtr texels, Kind kind, int rowMin, int rowMax, const std::vector<int>& cols) {
+    texels_ = std::move(texels);
+    kind_ = kind;
+    rowMin_ = rowMin;
+    cols_ = cols;
+    const std::size_t n = cols_.size(), rows = static_cast<std::size_t>(rowMax - rowMin + 1);
+    // Every texel row is kept while that stays small; else only the last one built.
+    slots_ = rows * n * 8 <= kMaxBytes ? rows : 1;
+    s_.resize(slots_ * n * 4);
+    k_.resize(slots_ * n * 2);
+    rows_.assign(rows, Row{});
+    held_.assign(slots_, -1);
   }
-  const std::size_t n = static_cast<std::size_t>(src.iw) * src.ih * 4;
-  last.out.resize(n);
-  const int m[4] = {mr, mg, mb, ma};
-  for (std::size_t i = 0; i < n; ++i) {
-    last.out[i] = static_cast<std::uint8_t>(mul255(src.px[i], m[i & 3]));
+
+  bool matches(const Texels* texels, Kind kind, int rowMin, int rowMax,
+               const std::vector<int>& cols) const {
+    return texels_.get() == texels && kind_ == kind && rowMin_ == rowMin &&
+           static_cast<int>(rows_.size()) == rowMax - rowMin + 1 && cols_ == cols;
   }
-  last.px = src.px, last.iw = src.iw, last.ih = src.ih;
-  last.mr = mr, last.mg = mg, last.mb = mb, last.ma = ma;
-  return last.out.data();
-}
+  // False when rows share one slot, so that a row handed out is overwritten by the next.
+  bool keepsAllRows() const { return slots_ == rows_.size(); }
+  bool holds(int texRow) const { return held_[slot(texRow)] == texRow; }
+
+  // `texRow` counts from the top of the picture, as the quad's rows do.
+  const Row& row(int texRow) {
+    const std::size_t at = slot(texRow);
+    if (held_[at] != texRow) build(texRow, at);
+    return rows_[static_cast<std::size_t>(texRow - rowMin_)];
+  }
+
+ private:
+  std::size_t slot(int texRow) const {
+    return slots_ == 1 ? 0 : static_cast<std::size_t>(texRow - rowMin_);
+  }
+
+  void build(int texRow, std::size_t at) {
+    const Texels& t = *texels_;
+    const int n = static_cast<int>(cols_.size());
+    const int stored = t.bottomUp ? t.ih - 1 - texRow : texRow;
+    const std::uint8_t* texRowPx = t.px + static_cast<std::size_t>(stored) * t.iw * 4;
+    std::uint8_t* s = s_.data() + at * cols_.size() * 4;
+    std::uint16_t* k = k_.data() + at * cols_.size() * 2;
+    int lo = n, hi = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint8_t* texel = texRowPx + cols_[static_cast<std::size_t>(i)];
+      std::memcpy(s + i * 4, texel, 4);
+      const std::uint16_t keep = static_cast<std::uint16_t>(255 - texel[3]);
+      k[i * 2] = k[i * 2 + 1] = keep;
+      if (!leavesAlone(kind_, texel)) {
+        lo = std::min(lo, i);
+        hi = i + 1;
+      }
+    }
+    held_[at] = texRow;
+    rows_[static_cast<std::size_t>(texRow - rowMin_)] = {s, k, lo, std::max(lo, hi)};
+  }
+
+  TexelsPtr texels_;
+  Kind kind_ = Kind::Other;
+  int rowMin_ = 0;
+  std::vector<int> cols_;
+  std::size_t slots_ = 0;
+  std::vector<std::uint8_t> s_;
+  std::vector<std::uint16_t> k_;
+  std::vector<Row> rows_;
+  std::vector<int> held_;  // the texel row each slot holds, -1 for none
+};
+
+// What every draw into a texture reuses: the modulated texels and sampled footprints of the last
+// few pictures (eraser stamps draw the same brush over and over), and scratch rows. Drawing
+// happens on the frame thread only.
+class RasterCache {
+ public:
+  static RasterCache& instance() {
+    static RasterCache cache;
+    return cache;
+  }
+
+  TexelsPtr texels(const Source& src, const std::array<int, 4>& mod) {
+    if (src.image) {
+      for (Slot<TexelsPtr>& e : texels_) {
+        if (e.item && e.item->image == src.image && e.item->mod == mod) {
+          e.used = ++clock_;
+          return e.item;
+        }
+      }
+    }
+    auto t = std::make_shared<Texels>();
+    t->image = src.image;
+    t->iw = src.iw;
+    t->ih = src.ih;
+    t->bottomUp = src.bottomUp;
+    t->mod = mod;
+    t->px = src.px;
+    if ((mod[0] & mod[1] & mod[2] & mod[3]) != 255) {
+      const std::size_t n = static_cast<std::size_t>(src.iw) * src.ih * 4;
+      t->own.resize(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        t->own[i] = static_cast<std::uint8_t>(mul255(src.px[i], mod[i & 3]));
+      }
+      t->px = t->own.data();
+    }
+    if (src.image) oldest(texels_) = {t, ++clock_};
+    return t;
+  }
+
+  // A footprint for these texels and columns: a kept one when it matches, else one built anew
+  // (kept for later only when the texels belong to a picture).
+  Footprint& footprint(const TexelsPtr& texels, Kind kind, int rowMin, int rowMax,
+                       const std::vector<int>& cols) {
+    if (!texels->image) {
+      scratch_.reset(texels, kind, rowMin, rowMax, cols);
+      return scratch_;
+    }
+    for (Slot<std::unique_ptr<Footprint>>& e : footprints_) {
+      if (e.item && e.item->matches(texels.get(), kind, rowMin, rowMax, cols)) {
+        e.used = ++clock_;
+        return *e.item;
+      }
+    }
+    Slot<std::unique_ptr<Footprint>>& e = oldest(footprints_);
+    if (!e.item) e.item = std::make_unique<Footprint>();
+    e.item->reset(texels, kind, rowMin, rowMax, cols);
+    e.used = ++clock_;
+    return *e.item;
+  }
+
+  std::vector<int> cols;
+  std::vector<Run> runs;
+  std::vector<std::uint8_t> rowS;
+  std::vector<std::uint16_t> rowK;
+
+ private:
+  template <class T>
+  struct Slot {
+    T item{};
+    std::uint64_t used = 0;
+  };
+  template <class T, std::size_t N>
+  static Slot<T>& oldest(std::array<Slot<T>, N>& slots) {
+    return *std::min_element(slots.begin(), slots.end(),
+                             [](const Slot<T>& a, const Slot<T>& b) { return a.used < b.used; });
+  }
+
+  std::uint64_t clock_ = 0;
+  std::array<Slot<TexelsPtr>, 4> texels_;
+  std::array<Slot<std::unique_ptr<Footprint>>, 4> footprints_;
+  Footprint scratch_;
+};
 
 class Canvas {
  public:
@@ -190,113 +402,188 @@ class Canvas {
   void popClip() {
     if (clips_.size() > 1) clips_.pop_back();
   }
+  // The pixels the quads so far may have changed.
+  TexelRect touched() const { return touched_; }
 
-  // Draws the source over the local rectangle [0, lw] x [0, lh] mapped to texels by `m`.
+  // Draws the source over the local rectangle [0, lw] x [0, lh] mapped to texels by `m`, with
+  // nearest-texel sampling: a pixel shows the texel under its centre.
   void quad(const Source& src, float lw, float lh, const Affine& m, Color3B tint, int opacity,
             bool flipX, const BlendFunc& blend) {
     if (src.iw <= 0 || src.ih <= 0 || lw <= 0.0f || lh <= 0.0f) return;
-    if (blend == BlendFunc{}) {
-      quadWith(NormalBlend{}, src, lw, lh, m, tint, opacity, flipX);
-    } else if (blend == BlendFunc{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}) {
-      quadWith(EraseBlend{}, src, lw, lh, m, tint, opacity, flipX);
-    } else {
-      quadWith(GenericBlend{blend}, src, lw, lh, m, tint, opacity, flipX);
-    }
-  }
-
- private:
-  // Nearest-texel sampling, one row at a time: each covered span is gathered into a row buffer
-  // (reused while it maps to the same texels, as for an upright brush at scale 5) and then
-  // blended in one pass.
-  template <class Op>
-  void quadWith(const Op& op, const Source& src, float lw, float lh, const Affine& m, Color3B tint,
-                int opacity, bool flipX) {
     float det = m.a * m.d - m.b * m.c;
     if (det == 0.0f || !std::isfinite(det)) return;
     Affine inv = m.inverse();
     const IRect clip = clips_.back();
 
     Vec2 corners[4] = {m.apply({0, 0}), m.apply({lw, 0}), m.apply({0, lh}), m.apply({lw, lh})};
-    float minY = corners[0].y, maxY = corners[0].y;
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
+      minX = std::min(minX, c.x);
+      maxX = std::max(maxX, c.x);
       minY = std::min(minY, c.y);
       maxY = std::max(maxY, c.y);
     }
-    int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
-    if (y0 >= y1) return;
+    // Bounds first brought into int range; clips lie well inside it.
+    auto lower = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1.0f, 1e9f))); };
+    auto upper = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1.0f, 1e9f))); };
+    Quad q;
+    q.y0 = std::max(clip.y0, lower(minY));
+    q.y1 = std::min(clip.y1, upper(maxY));
+    if (q.y0 >= q.y1) return;
+    // Rows beyond [y0, y1) are never drawn; columns get a texel of margin against rounding.
+    touch({std::max(clip.x0, lower(minX) - 1), q.y0, std::min(clip.x1, upper(maxX) + 1), q.y1});
 
-    const std::uint8_t* texels = modulated(src, mul255(tint.r, opacity), mul255(tint.g, opacity),
-                                           mul255(tint.b, opacity), opacity);
+    const std::array<int, 4> mod{mul255(tint.r, opacity), mul255(tint.g, opacity),
+                                 mul255(tint.b, opacity), opacity};
+    q.texels = cache_.texels(src, mod);
+    q.kind = kindOf(blend);
+    q.blend = blend;
+    q.inv = inv;
+    q.clip = clip;
+    q.lw = lw;
+    q.lh = lh;
+    q.flipX = flipX;
     // Local x to image x (flip mirrors the picture inside its box), local y to image row.
-    const float su = (src.u1 - src.u0) / lw, sv = (src.v1 - src.v0) / lh;
-    const int colMin = std::clamp(static_cast<int>(std::floor(src.u0)), 0, src.iw - 1);
-    const int colMax = std::clamp(static_cast<int>(std::ceil(src.u1)) - 1, colMin, src.iw - 1);
-    const int rowMin = std::clamp(static_cast<int>(std::floor(src.v0)), 0, src.ih - 1);
-    const int rowMax = std::clamp(static_cast<int>(std::ceil(src.v1)) - 1, rowMin, src.ih - 1);
-    const float dix = (flipX ? -inv.a : inv.a) * su, diy = -inv.b * sv;
+    q.su = (src.u1 - src.u0) / lw;
+    q.sv = (src.v1 - src.v0) / lh;
+    q.u0 = src.u0;
+    q.v0 = src.v0;
+    q.colMin = std::clamp(static_cast<int>(std::floor(src.u0)), 0, src.iw - 1);
+    q.colMax = std::clamp(static_cast<int>(std::ceil(src.u1)) - 1, q.colMin, src.iw - 1);
+    q.rowMin = std::clamp(static_cast<int>(std::floor(src.v0)), 0, src.ih - 1);
+    q.rowMax = std::clamp(static_cast<int>(std::ceil(src.v1)) - 1, q.rowMin, src.ih - 1);
     // Upright (no turn or skew): every row of a span reads the same columns.
-    const bool upright = inv.b == 0.0f && inv.c == 0.0f;
-
-    rowS_.resize(static_cast<std::size_t>(w_) * 4);
-    rowK_.resize(static_cast<std::size_t>(w_) * 4);
-    int lastRow = -1, lastXs = -1, lastXe = -1;
-
-    for (int y = y0; y < y1; ++y) {
-      const float py = static_cast<float>(y) + 0.5f;
-      // Local coordinates along this row: lx = inv.a * px + bx, ly = inv.b * px + by.
-      const float bx = inv.c * py + inv.tx, by = inv.d * py + inv.ty;
-      // Pixel x is covered when its centre x + 0.5 lies in [lo, hi).
-      float lo = static_cast<float>(clip.x0), hi = static_cast<float>(clip.x1) + 1.0f;
-      if (!spanOf(inv.a, bx, lw, lo, hi) || !spanOf(inv.b, by, lh, lo, hi)) continue;
-      int xs = static_cast<int>(std::ceil(std::max(lo - 0.5f, static_cast<float>(clip.x0))));
-      int xe = static_cast<int>(std::ceil(std::min(hi - 0.5f, static_cast<float>(clip.x1))));
-      if (xs >= xe) continue;
-
-      const float px0 = static_cast<float>(xs) + 0.5f;
-      const float lx = inv.a * px0 + bx, ly = inv.b * px0 + by;
-      float ix = src.u0 + (flipX ? (lw - lx) : lx) * su;
-      float iy = src.v0 + (lh - ly) * sv;
-      const int n = xe - xs;
-      const int firstRow = std::clamp(static_cast<int>(iy), rowMin, rowMax);
-      // Raw pointers: byte stores may alias anything, which would reload every member.
-      std::uint8_t* __restrict s = rowS_.data();
-      std::uint8_t* __restrict k = rowK_.data();
-      auto put = [&](int i, const std::uint8_t* t) {
-        std::memcpy(s + i * 4, t, 4);
-        const std::uint32_t inv = (255u - t[3]) * 0x01010101u;
-        std::memcpy(k + i * 4, &inv, 4);
-      };
-      if (!upright) {
-        for (int i = 0; i < n; ++i, ix += dix, iy += diy) {
-          const int col = std::clamp(static_cast<int>(ix), colMin, colMax);
-          int row = std::clamp(static_cast<int>(iy), rowMin, rowMax);
-          if (src.bottomUp) row = src.ih - 1 - row;
-          put(i, texels + (static_cast<std::size_t>(row) * src.iw + col) * 4);
-        }
-      } else if (firstRow != lastRow || xs != lastXs || xe != lastXe) {
-        // Columns are worked out once per span; a new texel row is then a plain gather.
-        if (xs != lastXs || xe != lastXe) {
-          cols_.resize(static_cast<std::size_t>(n));
-          for (int i = 0; i < n; ++i, ix += dix) {
-            cols_[i] = std::clamp(static_cast<int>(ix), colMin, colMax) * 4;
-          }
-        }
-        const int row = src.bottomUp ? src.ih - 1 - firstRow : firstRow;
-        const std::uint8_t* texRow = texels + static_cast<std::size_t>(row) * src.iw * 4;
-        const int* cols = cols_.data();
-        for (int i = 0; i < n; ++i) put(i, texRow + cols[i]);
-        lastRow = firstRow, lastXs = xs, lastXe = xe;
-      }
-      op.row(px_ + (static_cast<std::size_t>(y) * w_ + xs) * 4, s, k, n * 4);
+    if (inv.b == 0.0f && inv.c == 0.0f) {
+      upright(q);
+    } else {
+      turned(q);
     }
+  }
+
+ private:
+  struct Quad {
+    TexelsPtr texels;
+    Kind kind = Kind::Other;
+    BlendFunc blend;
+    Affine inv;
+    IRect clip;
+    float lw = 0, lh = 0, su = 0, sv = 0, u0 = 0, v0 = 0;
+    bool flipX = false;
+    int y0 = 0, y1 = 0, colMin = 0, colMax = 0, rowMin = 0, rowMax = 0;
+  };
+
+  // The pixels of row y whose centres lie inside the quad: [xs, xe), with the local coordinates
+  // (lx, ly) of the first one's centre. False when there are none.
+  bool span(const Quad& q, int y, int& xs, int& xe, float& lx, float& ly) const {
+    const Affine& inv = q.inv;
+    const float py = static_cast<float>(y) + 0.5f;
+    // Local coordinates along this row: lx = inv.a * px + bx, ly = inv.b * px + by.
+    const float bx = inv.c * py + inv.tx, by = inv.d * py + inv.ty;
+    // Pixel x is covered when its centre x + 0.5 lies in [lo, hi).
+    float lo = static_cast<float>(q.clip.x0), hi = static_cast<float>(q.clip.x1) + 1.0f;
+    if (!spanOf(inv.a, bx, q.lw, lo, hi) || !spanOf(inv.b, by, q.lh, lo, hi)) return false;
+    xs = static_cast<int>(std::ceil(std::max(lo - 0.5f, static_cast<float>(q.clip.x0))));
+    xe = static_cast<int>(std::ceil(std::min(hi - 0.5f, static_cast<float>(q.clip.x1))));
+    if (xs >= xe) return false;
+    const float px0 = static_cast<float>(xs) + 0.5f;
+    lx = inv.a * px0 + bx;
+    ly = inv.b * px0 + by;
+    return true;
+  }
+  float imageX(const Quad& q, float lx) const { return q.u0 + (q.flipX ? (q.lw - lx) : lx) * q.su; }
+  float imageY(const Quad& q, float ly) const { return q.v0 + (q.lh - ly) * q.sv; }
+  std::uint8_t* at(int x, int y) const { return px_ + (static_cast<std::size_t>(y) * w_ + x) * 4; }
+
+  // Every covered row spans the same pixels and columns, so the quad is a footprint of texel
+  // rows, built once and blended row after row in one pass.
+  void upright(const Quad& q) {
+    int xs = 0, xe = 0, y = q.y0;
+    float lx = 0, ly = 0;
+    while (y < q.y1 && !span(q, y, xs, xe, lx, ly)) ++y;
+    if (y >= q.y1) return;
+    const int n = xe - xs;
+    const float dix = (q.flipX ? -q.inv.a : q.inv.a) * q.su;
+    float ix = imageX(q, lx);
+    std::vector<int>& cols = cache_.cols;
+    cols.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i, ix += dix) {
+      cols[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(ix), q.colMin, q.colMax) * 4;
+    }
+    Footprint& fp = cache_.footprint(q.texels, q.kind, q.rowMin, q.rowMax, cols);
+
+    // Only the local y changes from row to row (worked out as span() does, inv.b being 0), and
+    // neighbouring rows mostly show the same texel row.
+    const float px0 = static_cast<float>(xs) + 0.5f;
+    const float invB = q.inv.b, invD = q.inv.d, invTy = q.inv.ty, lh = q.lh, v0 = q.v0, sv = q.sv;
+    const int rowMin = q.rowMin, rowMax = q.rowMax;
+    std::vector<Run>& runs = cache_.runs;
+    runs.resize(static_cast<std::size_t>(q.y1 - y));
+    std::size_t count = 0;
+    std::uint8_t* dst = at(xs, y);
+    const std::size_t stride = static_cast<std::size_t>(w_) * 4;
+    int shown = -1;
+    Footprint::Row r;
+    for (; y < q.y1; ++y, dst += stride) {
+      const float py = static_cast<float>(y) + 0.5f;
+      const float by = invD * py + invTy;
+      if (!(by >= 0.0f && by < lh)) continue;
+      const float localY = invB * px0 + by;
+      const int texRow = std::clamp(static_cast<int>(v0 + (lh - localY) * sv), rowMin, rowMax);
+      if (texRow != shown) {
+        if (!fp.keepsAllRows() && !fp.holds(texRow)) {
+          blendRuns(q.kind, q.blend, runs.data(), count);  // before the row's slot is reused
+          count = 0;
+        }
+        r = fp.row(texRow);
+        shown = texRow;
+      }
+      if (r.lo < r.hi)
+        runs[count++] = {dst + r.lo * 4, r.s + r.lo * 4, r.k + r.lo * 2, r.hi - r.lo};
+    }
+    blendRuns(q.kind, q.blend, runs.data(), count);
+  }
+
+  // Turned or skewed: each row is gathered texel by texel, then blended.
+  void turned(const Quad& q) {
+    const Texels& t = *q.texels;
+    const float dix = (q.flipX ? -q.inv.a : q.inv.a) * q.su, diy = -q.inv.b * q.sv;
+    cache_.rowS.resize(static_cast<std::size_t>(w_) * 4);
+    cache_.rowK.resize(static_cast<std::size_t>(w_) * 2);
+    // Raw pointers: byte stores may alias anything, which would reload every member.
+    std::uint8_t* __restrict s = cache_.rowS.data();
+    std::uint16_t* __restrict k = cache_.rowK.data();
+    for (int y = q.y0; y < q.y1; ++y) {
+      int xs = 0, xe = 0;
+      float lx = 0, ly = 0;
+      if (!span(q, y, xs, xe, lx, ly)) continue;
+      float ix = imageX(q, lx), iy = imageY(q, ly);
+      const int n = xe - xs;
+      for (int i = 0; i < n; ++i, ix += dix, iy += diy) {
+        const int col = std::clamp(static_cast<int>(ix), q.colMin, q.colMax);
+        int row = std::clamp(static_cast<int>(iy), q.rowMin, q.rowMax);
+        if (t.bottomUp) row = t.ih - 1 - row;
+        const std::uint8_t* texel = t.px + (static_cast<std::size_t>(row) * t.iw + col) * 4;
+        std::memcpy(s + i * 4, texel, 4);
+        k[i * 2] = k[i * 2 + 1] = static_cast<std::uint16_t>(255 - texel[3]);
+      }
+      const Run run{at(xs, y), s, k, n};
+      blendRuns(q.kind, q.blend, &run, 1);
+    }
+  }
+
+  void touch(const TexelRect& r) {
+    if (r.empty()) return;
+    touched_ = touched_.empty()
+                   ? r
+                   : TexelRect{std::min(touched_.x0, r.x0), std::min(touched_.y0, r.y0),
+                               std::max(touched_.x1, r.x1), std::max(touched_.y1, r.y1)};
   }
 
   std::uint8_t* px_;
   int w_, h_;
+  RasterCache& cache_ = RasterCache::instance();
   std::vector<IRect> clips_;
-  std::vector<std::uint8_t> rowS_, rowK_;
-  std::vector<int> cols_;
+  TexelRect touched_;
 };
 
 // Draws into a canvas; sprites come through drawSprite so that their blend factors apply.
@@ -308,7 +595,7 @@ class SoftRenderer : public Renderer {
     Size cs = s.getContentSize();
     PixelImagePtr img = picturePixels(s.getPictureName(), cs);
     if (!img) return;
-    c_.quad(wholeImage(*img), cs.width, cs.height, m, s.getColor(), s.getOpacity(), s.isFlippedX(),
+    c_.quad(wholeImage(img), cs.width, cs.height, m, s.getColor(), s.getOpacity(), s.isFlippedX(),
             s.getBlendFunc());
   }
 
@@ -316,18 +603,20 @@ class SoftRenderer : public Renderer {
                    Color3B tint) override {
     PixelImagePtr img = picturePixels(picture, cs);
     if (!img) return;
-    c_.quad(wholeImage(*img), cs.width, cs.height, m, tint, opacity, flipX, BlendFunc{});
+    c_.quad(wholeImage(img), cs.width, cs.height, m, tint, opacity, flipX, BlendFunc{});
   }
   void drawRect(Size size, const Affine& m, Color4B color) override {
     PixelImagePtr img = flatImage(color);
-    c_.quad(wholeImage(*img), size.width, size.height, m, Color3B::WHITE, 255, false, BlendFunc{});
+    Source src = wholeImage(img);
+    src.image = nullptr;  // made for this draw alone: nothing to keep
+    c_.quad(src, size.width, size.height, m, Color3B::WHITE, 255, false, BlendFunc{});
   }
   void drawLoadingBar(const LoadingBar& bar, const Affine& m) override {
     Size cs = bar.getContentSize();
     PixelImagePtr img = picturePixels(bar.getPictureName(), cs);
     float p = bar.getPercent() / 100.0f;
     if (!img || p <= 0.0f) return;
-    Source src = wholeImage(*img);
+    Source src = wholeImage(img);
     src.u1 = src.u0 + (src.u1 - src.u0) * p;
     c_.quad(src, cs.width * p, cs.height, m, Color3B::WHITE, bar.getOpacity(), false, BlendFunc{});
   }
@@ -339,7 +628,8 @@ class SoftRenderer : public Renderer {
                0.0f,
                0.0f,
                static_cast<float>(rt.pixelWidth()),
-               static_cast<float>(rt.pixelHeight())};
+               static_cast<float>(rt.pixelHeight()),
+               nullptr};
     Size cs = rt.getContentSize();
     c_.quad(src, cs.width, cs.height, m, Color3B::WHITE, rt.getOpacity(), false, BlendFunc{});
   }
@@ -353,6 +643,22 @@ class SoftRenderer : public Renderer {
  private:
   Canvas& c_;
 };
+
+// Children with z < 0 first, then the node, then the rest, as on screen; a texture never draws
+// into itself.
+void drawTree(SoftRenderer& r, const Node* texture, Node* n, const Affine& toTexel) {
+  if (!n->isVisible() || n == texture) return;
+  const Affine m = toTexel * n->nodeToParentTransform();
+  const std::vector<Node*> kids = n->getChildren();
+  std::size_t i = 0;
+  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawTree(r, texture, kids[i], m);
+  if (auto* s = dynamic_cast<Sprite*>(n)) {
+    r.drawSprite(*s, m);
+  } else {
+    n->draw(r, m);
+  }
+  for (; i < kids.size(); ++i) drawTree(r, texture, kids[i], m);
+}
 
 // The node's parent space to the texture's parent space: the chain of parent transforms up to
 // the texture's parent (exact, and free of that parent's own squeeze); world space when the
@@ -436,6 +742,8 @@ bool RenderTexture::init(int width, int height) {
   h_ = height;
   pixels_.assign(static_cast<std::size_t>(w_) * h_ * 4, 0);
   revision_ = nextRevision();
+  changes_.clear();
+  knownFrom_ = revision_;
   setContentSize(Size(static_cast<float>(w_), static_cast<float>(h_)));
   setAnchorPoint(Vec2(0.5f, 0.5f));
   return true;
@@ -447,7 +755,32 @@ void RenderTexture::fill(float r, float g, float b, float a) {
                         static_cast<std::uint8_t>(mul255(toByte(g), al)),
                         static_cast<std::uint8_t>(mul255(toByte(b), al)), al};
   for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+  changed({0, 0, w_, h_});
+}
+
+void RenderTexture::changed(const TexelRect& area) {
   revision_ = nextRevision();
+  constexpr std::size_t kKept = 16;
+  if (changes_.size() == kKept) {
+    knownFrom_ = changes_.front().revision;
+    changes_.erase(changes_.begin());
+  }
+  changes_.push_back({revision_, area});
+}
+
+std::optional<TexelRect> RenderTexture::changedSince(std::uint64_t revision) const {
+  if (revision < knownFrom_ || revision > revision_) return std::nullopt;
+  TexelRect all;
+  for (const Change& c : changes_) {
+    if (c.revision <= revision || c.area.empty()) continue;
+    if (all.empty()) {
+      all = c.area;
+    } else {
+      all = {std::min(all.x0, c.area.x0), std::min(all.y0, c.area.y0), std::max(all.x1, c.area.x1),
+             std::max(all.y1, c.area.y1)};
+    }
+  }
+  return all;
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -471,23 +804,8 @@ void RenderTexture::visitNode(Node* node) {
   if (!node || node == this) return;
   Canvas canvas(pixels_.data(), w_, h_);
   SoftRenderer renderer(canvas);
-  // Children with z < 0 first, then the node, then the rest, as on screen; a texture never
-  // draws into itself.
-  std::function<void(Node*, const Affine&)> visit = [&](Node* n, const Affine& toTexel) {
-    if (!n->isVisible() || n == this) return;
-    Affine m = toTexel * n->nodeToParentTransform();
-    std::vector<Node*> kids = n->getChildren();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visit(kids[i], m);
-    if (auto* s = dynamic_cast<Sprite*>(n)) {
-      renderer.drawSprite(*s, m);
-    } else {
-      n->draw(renderer, m);
-    }
-    for (; i < kids.size(); ++i) visit(kids[i], m);
-  };
-  visit(node, parentToTexel(node, getParent()));
-  revision_ = nextRevision();
+  drawTree(renderer, this, node, parentToTexel(node, getParent()));
+  changed(canvas.touched());
 }
 
 Color4B RenderTexture::pixel(int x, int y) const {

@@ -192,6 +192,133 @@ TEST_F(RenderTextureTest, HiddenNodesDrawNothingAndBeginKeepsContent) {
   EXPECT_EQ(rt_->pixel(50, 10).a, 0);
 }
 
+// A soft round brush, 16 x 16: alpha falls from the middle to 0 at the rim, colour runs across.
+eng::PixelImagePtr softBrush() {
+  auto img = std::make_shared<eng::PixelImage>();
+  img->width = img->height = 16;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int dx = 2 * x - 15, dy = 2 * y - 15;
+      const int a = std::max(0, 255 - (dx * dx + dy * dy) * 255 / 256);
+      img->rgba.insert(
+          img->rgba.end(),
+          {static_cast<std::uint8_t>(x * 17 * a / 255), static_cast<std::uint8_t>(y * 17 * a / 255),
+           static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a)});
+    }
+  }
+  return img;
+}
+
+// Every texel's bytes, folded into one number (FNV-1a).
+std::uint64_t checksum(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Stamps of a soft brush at whole and fractional places, scaled, turned, tinted and flipped,
+// with the eraser's, the normal and another blend: the texels are pinned to the last bit, so
+// any change to sampling or rounding shows here.
+TEST_F(RenderTextureTest, StampsKeepTheirExactTexels) {
+  const eng::PixelImagePtr brush = softBrush();
+  eng::setPictureSource([brush](const std::string&, eng::Size) { return brush; });
+  auto* rt = eng::RenderTexture::create(128, 96);
+  rt->setPosition(64, 48);
+  layer_->addChild(rt, 3);
+  rt->beginWithClear(0.8f, 0.6f, 0.4f, 1.0f);
+  auto* s = sprite("Brush.png", 0, 0);
+  struct Stamp {
+    float x, y, scale, rotation;
+    int opacity;
+    BlendFunc blend;
+    eng::Color3B tint;
+    bool flip;
+  };
+  const eng::Color3B white = eng::Color3B::WHITE;
+  const Stamp stamps[] = {
+      {40.3f, 50.6f, 5, 0, 200, kEraser, white, false},
+      {43.3f, 50.6f, 5, 0, 200, kEraser, white, false},  // the same sub-pixel phase again
+      {60, 47, 5, 0, 90, kEraser, white, false},
+      {90.25f, 30.5f, 3.7f, 0, 150, BlendFunc{}, {200, 120, 255}, true},
+      {100, 70, 2, 30, 255, kEraser, white, false},
+      {20, 20, 1.5f, 0, 255, {BlendFactor::SRC_ALPHA, BlendFactor::ONE}, white, false},
+  };
+  for (const Stamp& st : stamps) {
+    s->setPosition(st.x, st.y);
+    s->setScale(st.scale);
+    s->setRotation(st.rotation);
+    s->setOpacity(st.opacity);
+    s->setBlendFunc(st.blend);
+    s->setColor(st.tint);
+    s->setFlippedX(st.flip);
+    rt->visitNode(s);
+  }
+  rt->end();
+  EXPECT_EQ(rt->pixel(0, 0), (Color4B{204, 153, 102, 255}));   // untouched
+  EXPECT_EQ(rt->pixel(41, 50), (Color4B{10, 7, 5, 12}));       // two stamps at 200
+  EXPECT_EQ(rt->pixel(22, 50), (Color4B{185, 139, 92, 231}));  // near the soft rim
+  EXPECT_EQ(rt->pixel(60, 47), (Color4B{100, 75, 50, 126}));
+  EXPECT_EQ(rt->pixel(90, 30), (Color4B{140, 102, 117, 255}));  // tinted, over what was left
+  EXPECT_EQ(rt->pixel(100, 70), (Color4B{1, 1, 0, 1}));
+  EXPECT_EQ(rt->pixel(20, 20), (Color4B{255, 255, 229, 255}));  // added, clamped at 255
+  EXPECT_EQ(checksum(rt->rgba()), 7920309539856994791u);
+}
+
+// A texture drawn into another at part opacity shows what it holds at that moment, also when it
+// is drawn again after its content changed.
+TEST_F(RenderTextureTest, TextureDrawnIntoAnotherShowsItsCurrentContent) {
+  auto* src = eng::RenderTexture::create(8, 8);
+  src->setPosition(20, 20);
+  src->setOpacity(128);
+  layer_->addChild(src, 3);
+  for (Color4B want : {Color4B{128, 0, 0, 128}, Color4B{0, 0, 128, 128}}) {
+    src->clear(want.r ? 1.0f : 0.0f, 0, want.b ? 1.0f : 0.0f, 1);
+    rt_->beginWithClear(0, 0, 0, 0);
+    rt_->visitNode(src);
+    rt_->end();
+    EXPECT_EQ(rt_->pixel(20, 20), want);
+  }
+}
+
+// What a back-end re-uploads: the area drawn since a revision, the whole texture after a clear,
+// and "unknown" for revisions the texture no longer remembers.
+TEST_F(RenderTextureTest, ChangedAreaCoversWhatWasDrawnSince) {
+  const std::uint64_t start = rt_->revision();
+  ASSERT_TRUE(rt_->changedSince(start));
+  EXPECT_TRUE(rt_->changedSince(start)->empty());
+  EXPECT_FALSE(rt_->changedSince(0));  // older than the texture
+
+  auto stamp = [&](float x, float y) {
+    auto* s = sprite("Brush.png", x, y);
+    rt_->begin();
+    rt_->visitNode(s);
+    rt_->end();
+    s->removeFromParent();
+    return rt_->revision();
+  };
+  auto covers = [](const eng::TexelRect& r, eng::TexelRect texels) {
+    return r.x0 <= texels.x0 && r.y0 <= texels.y0 && r.x1 >= texels.x1 && r.y1 >= texels.y1 &&
+           r.x1 - r.x0 <= texels.x1 - texels.x0 + 4 && r.y1 - r.y0 <= texels.y1 - texels.y0 + 4;
+  };
+  const std::uint64_t first = stamp(20, 30);   // texels 16..23 x 26..33
+  const std::uint64_t second = stamp(50, 10);  // texels 46..53 x 6..13
+  ASSERT_TRUE(rt_->changedSince(first));
+  EXPECT_TRUE(covers(*rt_->changedSince(first), {46, 6, 54, 14}));
+  ASSERT_TRUE(rt_->changedSince(start));
+  EXPECT_TRUE(covers(*rt_->changedSince(start), {16, 6, 54, 34}));
+  EXPECT_TRUE(rt_->changedSince(second)->empty());
+
+  rt_->clear(0, 0, 0, 0);
+  EXPECT_TRUE(covers(*rt_->changedSince(second), {0, 0, 64, 64}));
+
+  // A long run of stamps: the latest are known, the oldest forgotten.
+  std::uint64_t last = second;
+  for (int i = 0; i < 40; ++i) last = stamp(10, 10);
+  EXPECT_FALSE(rt_->changedSince(first));
+  ASSERT_TRUE(rt_->changedSince(last));
+  EXPECT_TRUE(rt_->changedSince(last)->empty());
+}
+
 TEST_F(RenderTextureTest, LoadingBarFillsFromTheLeft) {
   auto* bar = eng::LoadingBar::create("Bar.png", 50);
   bar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

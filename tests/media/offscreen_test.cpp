@@ -33,6 +33,14 @@ testing::AssertionResult pixelIs(const eng::sdl::Offscreen& o, int x, int y, Col
          << ", " << int(want.b) << ", " << int(want.a) << ")";
 }
 
+int differingPixels(const eng::sdl::Offscreen& a, const eng::sdl::Offscreen& b) {
+  int differing = 0;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) differing += !(a.pixel(x, y) == b.pixel(x, y));
+  }
+  return differing;
+}
+
 class OffscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,11 +170,7 @@ TEST_F(OffscreenTest, KnownTreeGivesExpectedPixelsEveryRun) {
   eng::sdl::clearMediaCaches();
   eng::sdl::Offscreen second;
   second.renderNode(root);
-  int differing = 0;
-  for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) differing += !(first.pixel(x, y) == second.pixel(x, y));
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differingPixels(first, second), 0);
 
   const fs::path png = assets_ / "frame.png";
   std::string why;
@@ -202,6 +206,47 @@ TEST_F(OffscreenTest, RenderTextureShowsThroughWithItsErasedHoles) {
   rt->clear(0, 0, 0, 0);
   o.renderNode(root);
   EXPECT_TRUE(pixelIs(o, 300, 300, {0, 0, 255, 255}));
+}
+
+// A texture stamped between frames shows in each frame as it would from a renderer that uploads
+// it whole: opaque, partly erased and clear, at its full opacity and below it.
+TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
+  auto* root = eng::Node::create();
+  root->addChild(eng::LayerColor::create({0, 0, 255, 255}), -10);
+  auto* rt = eng::RenderTexture::create(1024, 768);
+  rt->setPosition(512, 384);
+  root->addChild(rt, 3);
+  eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(10, 10));
+  auto* brush = eng::Sprite::create("Brush.png");
+  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  brush->setScale(5);
+  root->addChild(brush, -1);
+  rt->beginWithClear(1, 0, 0, 1);
+  rt->end();
+  eng::sdl::Offscreen kept;
+  kept.renderNode(root);
+  struct Step {
+    float x, y;
+    int brushOpacity, textureOpacity;
+  };
+  for (Step st : {Step{100, 100, 255, 255}, Step{300.5f, 200.25f, 128, 255},
+                  Step{700, 600, 60, 200}, Step{20, 748, 255, 255}}) {
+    brush->setPosition(st.x, st.y);
+    brush->setOpacity(st.brushOpacity);
+    rt->begin();
+    rt->visitNode(brush);
+    rt->end();
+    brush->setPosition(12000, 12000);
+    rt->setOpacity(st.textureOpacity);
+    kept.renderNode(root);
+    eng::sdl::Offscreen fresh;
+    fresh.renderNode(root);
+    EXPECT_EQ(differingPixels(kept, fresh), 0) << "after the stamp at " << st.x << ", " << st.y;
+  }
+  EXPECT_TRUE(pixelIs(kept, 100, 100, {0, 0, 255, 255}));       // erased
+  EXPECT_TRUE(pixelIs(kept, 20, 748, {0, 0, 255, 255}));        // erased in the corner
+  EXPECT_TRUE(pixelIs(kept, 300, 200, {127, 0, 128, 255}, 2));  // half
+  EXPECT_TRUE(pixelIs(kept, 512, 384, {255, 0, 0, 255}));       // untouched
 }
 
 // The transitions from a red scene to a green one, part of the way through.

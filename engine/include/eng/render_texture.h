@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ PixelImagePtr picturePixels(const std::string& picture, Size contentSize);
 
 // The stable colour of a missing picture's placeholder, derived from its name (opaque).
 Color4B placeholderColor(const std::string& picture);
+
+// Texels [x0, x1) x [y0, y1), rows counted from the bottom as in RenderTexture::rgba().
+struct TexelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
 
 // Content size W x H, centre anchor; placed at (W/2, H/2) texel space equals its parent's space.
 class RenderTexture : public Node {
@@ -56,15 +63,28 @@ class RenderTexture : public Node {
   const std::vector<std::uint8_t>& rgba() const { return pixels_; }
   // Changes whenever the content does (back-ends re-upload on change).
   std::uint64_t revision() const { return revision_; }
+  // Where the content may differ from what it was at `revision` (an earlier revision of this
+  // texture): empty when nothing changed; nullopt when that is not known, so that the whole
+  // texture counts as changed. Lets a back-end re-upload only what a stamp touched.
+  std::optional<TexelRect> changedSince(std::uint64_t revision) const;
   void draw(Renderer& r, const Affine& nodeToWorld) override;
 
  private:
   void fill(float r, float g, float b, float a);
+  // Gives the content a new revision, changed within `area`.
+  void changed(const TexelRect& area);
   int w_ = 0;
   int h_ = 0;
   bool drawing_ = false;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t revision_ = 0;
+  // The latest revisions with the area each changed; changes up to `knownFrom_` are forgotten.
+  struct Change {
+    std::uint64_t revision = 0;
+    TexelRect area;
+  };
+  std::vector<Change> changes_;
+  std::uint64_t knownFrom_ = 0;
 };
 
 }  // namespace eng
