@@ -182,3 +182,32 @@ TEST_F(CoreTest, SpritesOfMissingPicturesArePlaceholdersLoggedOncePerName) {
   pics.sizeOf("Nowhere.png");
   EXPECT_TRUE(pics.undeclaredAsked().empty());
 }
+
+TEST_F(CoreTest, NodesRemovedByTimersAndActionsStopAtOnceWithinTheFrame) {
+  // Due in the same frame: a timer removes a sibling whose timer and action are still to come;
+  // an action call-back removes its own node's parent with steps of its chain still pending.
+  Node* remover = Node::create();
+  Node* victim = Node::create();
+  Node* inner = Node::create();
+  layer->addChild(remover);
+  layer->addChild(victim);
+  victim->addChild(inner);
+  int victimRuns = 0, pendingSteps = 0;
+  remover->scheduleKeyed(
+      coretest::keyOf(remover), [victim](float) { victim->removeFromParent(); }, 0, false, 0.1f);
+  victim->scheduleKeyed(
+      coretest::keyOf(victim), [&](float) { ++victimRuns; }, 0, false, 0.1f);
+  victim->runAction(Seq(DelayTime(0.1f), CallFunc([&] { ++victimRuns; })));
+  Node* host = Node::create();
+  layer->addChild(host);
+  Node* self = Node::create();
+  host->addChild(self);
+  self->runAction(Seq(DelayTime(0.05f), CallFunc([host] { host->removeFromParent(); }),
+                      CallFunc([&] { ++pendingSteps; }), DelayTime(0.1f),
+                      CallFunc([&] { ++pendingSteps; })));
+  frames(60);  // ASan: nothing touches the freed nodes
+  EXPECT_EQ(victimRuns, 0);
+  EXPECT_EQ(pendingSteps, 0);
+  EXPECT_EQ(layer->getChildrenCount(), 1u);
+  EXPECT_EQ(dir()->getScheduler()->size(), 0u);
+}
