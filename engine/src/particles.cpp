@@ -23,7 +23,7 @@ struct Color4F {
 
 }  // namespace
 
-// Defaults for the keys a file leaves out.
+// Defaults are the small burst that stands in for a missing or broken file.
 struct ParticleDescription {
   float duration = 0.15f;
   int maxParticles = 40;
@@ -166,14 +166,6 @@ std::string parse(const std::string& path, ParticleDescription& d) {
   return {};
 }
 
-// Stands in for a file that cannot be used: emits nothing, so the emitter ends and goes at once.
-ParticleDescription showsNothing() {
-  ParticleDescription d;
-  d.duration = 0.0f;
-  d.emissionRate = 0.0f;
-  return d;
-}
-
 std::shared_ptr<const Parsed> load(const std::string& file) {
   const std::string key = PictureCatalogue::instance().assetsDir() + "\n" + file;
   auto it = cache().find(key);
@@ -181,15 +173,14 @@ std::shared_ptr<const Parsed> load(const std::string& file) {
   auto parsed = std::make_shared<Parsed>();
   std::string path = findFile(file);
   if (path.empty()) {
-    parsed->desc = showsNothing();
     parsed->fallback = true;
     logf("Particle file not found: %s", file.c_str());
   } else {
     std::string why = parse(path, parsed->desc);
     if (!why.empty()) {
-      parsed->desc = showsNothing();
+      parsed->desc = ParticleDescription{};
       parsed->fallback = true;
-      logf("Particle file %s unusable (%s), nothing shown", file.c_str(), why.c_str());
+      logf("Particle file %s unusable (%s), default burst", file.c_str(), why.c_str());
     }
   }
   cache()[key] = parsed;

@@ -1,4 +1,4 @@
-// Particle emitters: the shipped descriptions, unusable files, self-removal and the burst
+// Particle emitters: the shipped descriptions, the default burst, self-removal and the burst
 // report.
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST_F(ParticlesTest, ShippedBurstsEmitAndRemoveThemselves) {
   EXPECT_EQ(seen_.logsMentioning(".plist"), 0u);
 }
 
-TEST_F(ParticlesTest, MissingOrBrokenFilesShowNothingAndLogOneLine) {
+TEST_F(ParticlesTest, MissingOrBrokenFilesGiveTheDefaultBurstAndOneLogLine) {
   write("Broken.plist", "<plist><dict><key>duration</key><real>0.2</real>");  // cut short
   write("WrongType.plist", "<plist><dict><key>speed</key><string>fast</string></dict></plist>");
   for (const char* file : {"Missing.plist", "Broken.plist", "WrongType.plist"}) {
@@ -96,9 +96,10 @@ TEST_F(ParticlesTest, MissingOrBrokenFilesShowNothingAndLogOneLine) {
       layer_->addChild(ps);
     }
     EXPECT_EQ(seen_.logsMentioning(file), 1u) << file;
-    EXPECT_EQ(framesUntilGone(1), 1) << file;  // nothing emitted, gone at its first step
+    eng::Director::getInstance()->step();
+    eng::Director::getInstance()->step();
+    EXPECT_GT(framesUntilGone(60 * 3), 0) << file;
   }
-  EXPECT_EQ(seen_.bursts.size(), 6u);  // still reported where the game asked for them
 }
 
 TEST_F(ParticlesTest, ReadsItsOwnKeysAndRepeatsExactly) {

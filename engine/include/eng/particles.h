@@ -29,8 +29,7 @@ struct Particle {
 };
 
 // Starts at once and runs by itself; a finite emitter removes itself from its parent once it and
-// its particles are done. A missing or broken file gives an emitter that shows nothing (and so
-// goes at once) and one log line.
+// its particles are done. A missing or broken file gives a small default burst and a log line.
 //
 // Files are looked up as <assets>/<file>, then <assets>/particles/<file>, then in the particle
 // folder shipped with the engine. The format: a property list whose top dict holds any of
@@ -50,7 +49,7 @@ class ParticleSystemQuad : public Node {
   bool init(const std::string& file);
   const std::string& getFile() const { return file_; }
   bool isActive() const { return active_; }
-  // True when the file could not be used, so the emitter shows nothing.
+  // True when the file could not be used and the default burst stands in.
   bool isFallback() const { return fallback_; }
   // Seconds the emitter emits; negative: forever.
   float getDuration() const;
