@@ -33,6 +33,8 @@ struct InputState {
   int pointer = 0;
   // The device language pushed by Java, applied on the frame thread.
   std::optional<std::string> language;
+  // The app's private data folder, where the settings file lives.
+  std::string dataDir;
 };
 InputState g_input;
 
@@ -56,6 +58,23 @@ void applyPendingLanguage() {
     code.swap(g_input.language);
   }
   if (code) Platform::instance().setDeviceLanguageCode(std::move(*code));
+}
+
+// Before the launch: the launch hook reads the settings at once, and every run must draw its own
+// random sequence. The clock is read here, outside any frame.
+void openStoreAndSeed() {
+  std::string dir;
+  {
+    std::lock_guard<std::mutex> lock(g_input.mutex);
+    dir = g_input.dataDir;
+  }
+  if (dir.empty()) {
+    log("Engine: no data folder given; settings are not kept");
+  } else {
+    Settings::instance().open(dir + "/tidora_settings");
+  }
+  Random::instance().seed(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 // Frame-thread work common to every surface and frame call.
@@ -148,6 +167,7 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceCreated(JNIEnv
     eng::syncFromPlatform();
     if (eng::g_launched) return;
     eng::g_launched = true;
+    eng::openStoreAndSeed();
     eng::Application* app = eng::Application::getInstance();
     if (app == nullptr) {
       eng::log("Engine: no application to launch");
@@ -224,6 +244,22 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_resume(JNIEnv*, jclas
     } else {
       eng::Director::getInstance()->startAnimation();
     }
+  });
+}
+
+// The app's private data folder (Context.getFilesDir()); call before the first surface.
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDataDir(JNIEnv* env, jclass,
+                                                                      jstring dir) {
+  guarded("setDataDir", [&] {
+    std::string text;
+    if (dir != nullptr) {
+      if (const char* chars = env->GetStringUTFChars(dir, nullptr)) {
+        text = chars;
+        env->ReleaseStringUTFChars(dir, chars);
+      }
+    }
+    std::lock_guard<std::mutex> lock(eng::g_input.mutex);
+    eng::g_input.dataDir = std::move(text);
   });
 }
 

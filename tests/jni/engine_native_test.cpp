@@ -2,6 +2,7 @@
 // director's queue in design units (one finger only), pause and resume reach the current
 // application's hooks, and the language and link helpers cross the bridge.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -131,6 +132,32 @@ TEST_F(EngineNatives, OnlyTheFirstPointerAndTheBackKeyReachTheDirectorInDesignUn
   EXPECT_EQ(layer->seen,
             (Seen{"began 0 (100,568)", "moved 0 (110,548)", "ended 0 (110,548)",
                   "began 1 (200,468)", "cancelled 1 (200,468)", "key down 6", "key up 6"}));
+}
+
+// The launch hook reads and writes settings at once, so the store must be open by then.
+class StoringApp : public eng::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    eng::Settings::instance().setIntegerForKey("temp", 1);
+    flushed = eng::Settings::instance().flush();
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+  bool flushed = false;
+};
+
+TEST_F(EngineNatives, TheFirstSurfaceOpensTheStoreInTheDataFolderBeforeTheLaunch) {
+  char dir[] = "/tmp/tidora-data-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  StoringApp app;
+  jstring path = testvm::env()->NewStringUTF(dir);
+  callEngine("setDataDir", "(Ljava/lang/String;)V", path);
+  testvm::env()->DeleteLocalRef(path);
+  callEngine("surfaceCreated", "(II)V", 1024, 768);
+  EXPECT_TRUE(app.flushed);
+  EXPECT_EQ(eng::Settings::instance().path(), std::string(dir) + "/tidora_settings");
+  EXPECT_EQ(access((std::string(dir) + "/tidora_settings").c_str(), F_OK), 0);
 }
 
 TEST_F(EngineNatives, PauseAndResumeRunTheHooksOnceAndTheTimeAwayIsNotCaughtUp) {

@@ -15,7 +15,8 @@ namespace eng {
 //     on the render thread (the frame thread); w and h in device pixels;
 //   touchDown / touchMove / touchUp / touchCancel(int pointerId, float x, float y), with device
 //     pixels from the view's top left, keyDown / keyUp(int androidKeyCode) and
-//     setDeviceLanguage(String code), from any thread.
+//     setDeviceLanguage(String code), from any thread; setDataDir(String dir), the app's private
+//     folder for the settings file, before the first surface.
 inline constexpr const char* kEngineNativeClass = "org/tidora/engine/EngineNative";
 // Opens links: static void openURL(String url).
 inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelper";

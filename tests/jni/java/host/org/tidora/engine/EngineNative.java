@@ -29,4 +29,6 @@ public final class EngineNative {
   public static native void keyUp(int keyCode);
 
   public static native void setDeviceLanguage(String code);
+
+  public static native void setDataDir(String dir);
 }
