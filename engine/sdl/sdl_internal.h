@@ -122,14 +122,36 @@ class SdlRenderer : public Renderer {
     TexturePtr tex;
     std::uint64_t revision = 0;
     bool used = false;
+    int w = 0, h = 0;
     std::vector<std::uint8_t> tiles;        // per tile, top row first: a TileKind
     std::vector<SDL_Rect> opaque, partial;  // the tiles as rectangles, texture rows top-down
   };
+  // Made and brought up to date as needed; null when SDL cannot make it.
+  RtTex* texture(const RenderTexture& rt);
   void upload(const RenderTexture& rt, RtTex& e);
+  // Where the texture's top-left corner lands when it can be copied tile by tile.
+  bool tilesAt(const RenderTexture& rt, const Affine& world, int& x, int& y) const;
   bool drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world);
   std::unordered_map<const RenderTexture*, RtTex> rts_;
   std::vector<Uint32> rtScratch_;
   bool software_ = false;
+
+  // Opaque tiles of a render texture at (x, y) on the target, which draw number `draw` of the
+  // tree copies over whatever lies beneath: what earlier draws put wholly under them is never
+  // seen, so those draws are left out, and upright copies at their own size are cut around them.
+  struct Cover {
+    const RtTex* tex = nullptr;
+    int x = 0, y = 0;
+    std::size_t draw = 0;
+  };
+  void drawTree(Node* root);
+  bool covered(const Cover& c, int cx, int cy) const;
+  bool hidden(const SDL_Rect& box) const;
+  void copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst);
+  std::vector<Cover> covers_;
+  std::size_t draws_ = 0;    // draws of the tree so far
+  std::size_t drawing_ = 0;  // the draw under way
+  std::vector<SDL_Rect> pieces_;
   TexturePtr dot_;
   TexturePtr white_;
   TexturePtr targets_[2];

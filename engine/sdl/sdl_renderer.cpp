@@ -48,6 +48,117 @@ bool isOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+constexpr int kTile = 32;
+enum TileKind : std::uint8_t { kClear, kOpaque, kPartial };
+
+// Premultiplied (colour, alpha) to straight colour, for every pair: a ? min(255, round(c/a)) : 0.
+const std::uint8_t* straightTable() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(256 * 256);
+    for (unsigned a = 1; a < 256; ++a) {
+      for (unsigned c = 0; c < 256; ++c) t[a * 256 + c] = std::min(255u, (c * 255 + a / 2) / a);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+int floorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The pixels a copy to `r` may touch, with a pixel to spare for SDL's rounding (nothing when the
+// rectangle is out of int range).
+SDL_Rect outward(const SDL_FRect& r) {
+  if (!(std::fabs(r.x) < 1e6f && std::fabs(r.y) < 1e6f && r.w < 1e6f && r.h < 1e6f)) return {};
+  const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+  return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) + 1 - x0,
+          static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
+}
+
+// The same for `r` turned by `degrees` about its centre; SDL's turned copy is a few pixels larger.
+SDL_Rect turnedHull(const SDL_FRect& r, float degrees) {
+  const float rad = degrees * kPi / 180.0f, c = std::fabs(std::cos(rad)),
+              s = std::fabs(std::sin(rad));
+  const float hw = (r.w * c + r.h * s) * 0.5f + 4.0f, hh = (r.w * s + r.h * c) * 0.5f + 4.0f;
+  return outward({r.x + r.w * 0.5f - hw, r.y + r.h * 0.5f - hh, 2.0f * hw, 2.0f * hh});
+}
+
+// A copy that puts each texel on one whole pixel.
+bool exactCopy(const SDL_FRect& dst, const SDL_Rect& src) {
+  return dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h) &&
+         std::fabs(dst.x) < 1e6f && std::fabs(dst.y) < 1e6f && dst.x == std::floor(dst.x) &&
+         dst.y == std::floor(dst.y);
+}
+
+// Rectangles over the cells of a grid, one kind each, leaving out cells of kind `skip`: runs along
+// each row of cells, carried on downwards while the next row repeats them. `cells(cx0, cx1, cy)`
+// is the rectangle of cells [cx0, cx1) of row cy.
+template <class KindAt, class Cells, class Emit>
+void mergeCells(int cols, int rows, std::uint8_t skip, KindAt kindAt, Cells cells, Emit emit) {
+  struct Open {
+    SDL_Rect r;
+    std::uint8_t kind;
+    bool carried;
+  };
+  std::vector<Open> open, next;
+  for (int cy = 0; cy < rows; ++cy) {
+    next.clear();
+    for (int cx = 0; cx < cols;) {
+      const std::uint8_t kind = kindAt(cx, cy);
+      int end = cx + 1;
+      while (end < cols && kindAt(end, cy) == kind) ++end;
+      if (kind != skip) {
+        SDL_Rect r = cells(cx, end, cy);
+        auto above = std::find_if(open.begin(), open.end(), [&](const Open& o) {
+          return !o.carried && o.kind == kind && o.r.x == r.x && o.r.w == r.w &&
+                 o.r.y + o.r.h == r.y;
+        });
+        if (above != open.end()) {
+          above->carried = true;
+          r = {r.x, above->r.y, r.w, above->r.h + r.h};
+        }
+        next.push_back({r, kind, false});
+      }
+      cx = end;
+    }
+    for (const Open& o : open) {
+      if (!o.carried) emit(o.kind, o.r);
+    }
+    open.swap(next);
+  }
+  for (const Open& o : open) emit(o.kind, o.r);
+}
+
+// Walks a tree as drawing it will, to learn beforehand which draw is which render texture's.
+class DrawPlan : public Renderer {
+ public:
+  struct Texture {
+    const RenderTexture* rt = nullptr;
+    Affine world;
+    std::size_t draw = 0;
+  };
+  std::vector<Texture> unclipped;  // the textures drawn outside every clip
+  std::size_t draws = 0;
+
+  void drawPicture(const std::string&, Size, const Affine&, int, bool, Color3B) override {
+    ++draws;
+  }
+  void drawRect(Size, const Affine&, Color4B) override { ++draws; }
+  void drawLabel(const Label&, const Affine&) override { ++draws; }
+  void drawLoadingBar(const LoadingBar&, const Affine&) override { ++draws; }
+  void drawParticles(const ParticleSystemQuad&, const Affine&) override { ++draws; }
+  void drawRenderTexture(const RenderTexture& rt, const Affine& world) override {
+    if (clips_ == 0) unclipped.push_back({&rt, world, draws});
+    ++draws;
+  }
+  void pushClip(const Rect&) override { ++clips_; }
+  void popClip() override { clips_ = std::max(0, clips_ - 1); }
+
+ private:
+  int clips_ = 0;
+};
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height) : r_(r), w_(width), h_(height) {
@@ -124,9 +235,10 @@ void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv,
 
   if (!tex) {
     if (exy == 0.0f && eyx == 0.0f) {
+      SDL_FRect rect{std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
+      if (hidden(outward(rect))) return;
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(r_, mod.r, mod.g, mod.b, mod.a);
-      SDL_FRect rect{std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
       SDL_RenderFillRectF(r_, &rect);
       return;
     }
@@ -147,6 +259,8 @@ void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv,
   const float cx = tl.x + (exx + eyx) * 0.5f, cy = tl.y + (exy + eyy) * 0.5f;
   SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
   SDL_FPoint centre{w * 0.5f, h * 0.5f};
+  const bool upright = angle == 0.0f && !flipV;
+  if (upright ? hidden(outward(dst)) : hidden(turnedHull(dst, angle))) return;
   SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex, mod.a);
   if (opaque_.count(tex)) {
@@ -154,7 +268,9 @@ void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv,
     const bool copy = mod.a == 255 && angle == 0.0f;
     SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
-  if (angle == 0.0f && !flipV) {
+  if (upright && exactCopy(dst, src)) {
+    copyVisible(tex, src, {static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h});
+  } else if (upright) {
     SDL_RenderCopyF(r_, tex, &src, &dst);  // the plain blit: far cheaper than a turned copy
   } else {
     SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &centre,
@@ -166,14 +282,17 @@ void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv,
 
 void SdlRenderer::drawPicture(const std::string& name, Size contentSize, const Affine& world,
                               int opacity, bool flipX, Color3B tint) {
+  drawing_ = draws_++;
   quad(picture(name), contentSize, world, Uv{}, modColor(tint, opacity), flipX);
 }
 
 void SdlRenderer::drawRect(Size size, const Affine& world, Color4B c) {
+  drawing_ = draws_++;
   quad(nullptr, size, world, Uv{}, SDL_Color{c.r, c.g, c.b, c.a}, false);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const Affine& world) {
+  drawing_ = draws_++;
   const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize())));
   auto key = std::make_tuple(label.getString(), label.getFontFile(), px);
   auto it = labels_.find(key);
@@ -200,6 +319,7 @@ void SdlRenderer::drawLabel(const Label& label, const Affine& world) {
 }
 
 void SdlRenderer::drawLoadingBar(const LoadingBar& bar, const Affine& world) {
+  drawing_ = draws_++;
   const float p = bar.getPercent() / 100.0f;
   if (p <= 0.0f) return;
   const Size cs = bar.getContentSize();
@@ -208,6 +328,7 @@ void SdlRenderer::drawLoadingBar(const LoadingBar& bar, const Affine& world) {
 }
 
 void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& world) {
+  drawing_ = draws_++;
   if (clippedAway_) return;
   SDL_Texture* tex = ps.texturePicture().empty() ? dot() : picture(ps.texturePicture());
   if (!tex) return;
@@ -221,6 +342,7 @@ void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& worl
     const Color4B c = p.currentColor();
     const SDL_FPoint at = toScreen(world.apply(p.pos));
     SDL_FRect dst{at.x - side * 0.5f, at.y - side * 0.5f, side, side};
+    if (hidden(outward(dst))) continue;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(c.a * alpha)));
     SDL_RenderCopyF(r_, tex, nullptr, &dst);
@@ -229,68 +351,6 @@ void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& worl
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
-
-namespace {
-
-constexpr int kTile = 32;
-enum TileKind : std::uint8_t { kClear, kOpaque, kPartial };
-
-// Premultiplied (colour, alpha) to straight colour, for every pair: a ? min(255, round(c/a)) : 0.
-const std::uint8_t* straightTable() {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(256 * 256);
-    for (unsigned a = 1; a < 256; ++a) {
-      for (unsigned c = 0; c < 256; ++c) t[a * 256 + c] = std::min(255u, (c * 255 + a / 2) / a);
-    }
-    return t;
-  }();
-  return table.data();
-}
-
-// The texture's tiles as rectangles of one kind each: runs of a tile row, and a run carried on
-// downwards while the next row repeats it.
-void tileRects(const std::vector<std::uint8_t>& tiles, int w, int h, std::vector<SDL_Rect>& opaque,
-               std::vector<SDL_Rect>& partial) {
-  opaque.clear();
-  partial.clear();
-  const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
-  struct Open {
-    SDL_Rect r;
-    std::uint8_t kind;
-  };
-  std::vector<Open> open, next;
-  auto close = [&](const Open& o) { (o.kind == kOpaque ? opaque : partial).push_back(o.r); };
-  for (int ty = 0; ty < rows; ++ty) {
-    next.clear();
-    const int y = ty * kTile, th = std::min(h, y + kTile) - y;
-    for (int tx = 0; tx < cols;) {
-      const std::uint8_t kind = tiles[static_cast<std::size_t>(ty) * cols + tx];
-      int end = tx + 1;
-      while (end < cols && tiles[static_cast<std::size_t>(ty) * cols + end] == kind) ++end;
-      if (kind != kClear) {
-        const SDL_Rect r{tx * kTile, y, std::min(w, end * kTile) - tx * kTile, th};
-        auto above = std::find_if(open.begin(), open.end(), [&](const Open& o) {
-          return o.kind == kind && o.r.x == r.x && o.r.w == r.w;
-        });
-        if (above != open.end()) {
-          above->r.h += th;
-          next.push_back(*above);
-          above->kind = kClear;  // carried on
-        } else {
-          next.push_back({r, kind});
-        }
-      }
-      tx = end;
-    }
-    for (const Open& o : open) {
-      if (o.kind != kClear) close(o);
-    }
-    open.swap(next);
-  }
-  for (const Open& o : open) close(o);
-}
-
-}  // namespace
 
 // Texels are premultiplied RGBA with rows bottom-up; SDL blends straight ARGB top-down. Only what
 // changed since the last upload is converted again, which during rubbing is a stamp's square.
@@ -309,6 +369,8 @@ void SdlRenderer::upload(const RenderTexture& rt, RtTex& e) {
     e.tiles.assign(static_cast<std::size_t>(cols) * rows, kPartial);
   }
   e.revision = rt.revision();
+  e.w = w;
+  e.h = h;
   if (area.empty()) return;
 
   const std::uint8_t* table = straightTable();
@@ -343,13 +405,24 @@ void SdlRenderer::upload(const RenderTexture& rt, RtTex& e) {
           all == 255 ? kOpaque : (any == 0 ? kClear : kPartial);
     }
   }
-  tileRects(e.tiles, w, h, e.opaque, e.partial);
+  e.opaque.clear();
+  e.partial.clear();
+  mergeCells(
+      cols, rows, kClear,
+      [&](int cx, int cy) { return e.tiles[static_cast<std::size_t>(cy) * cols + cx]; },
+      [&](int cx0, int cx1, int cy) {
+        const int y = cy * kTile;
+        return SDL_Rect{cx0 * kTile, y, std::min(w, cx1 * kTile) - cx0 * kTile,
+                        std::min(h, y + kTile) - y};
+      },
+      [&](std::uint8_t kind, const SDL_Rect& r) {
+        (kind == kOpaque ? e.opaque : e.partial).push_back(r);
+      });
 }
 
-// The texture shown upright at its own size on whole pixels, in the software renderer: copied
-// tile by tile, opaque ones without blending and clear ones not at all. False where that does not
-// apply (the caller then draws the whole texture).
-bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world) {
+// Where the texture lands when it is shown upright at its own size on whole pixels, by the
+// software renderer: then it can be copied tile by tile.
+bool SdlRenderer::tilesAt(const RenderTexture& rt, const Affine& world, int& x, int& y) const {
   const int w = rt.pixelWidth(), h = rt.pixelHeight();
   if (!software_ || rt.getContentSize() != Size(static_cast<float>(w), static_cast<float>(h)) ||
       world.a != 1.0f || world.b != 0.0f || world.c != 0.0f || world.d != 1.0f) {
@@ -362,13 +435,22 @@ bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affin
       tl.x != std::floor(tl.x) || tl.y != std::floor(tl.y)) {
     return false;
   }
+  x = static_cast<int>(tl.x);
+  y = static_cast<int>(tl.y);
+  return true;
+}
+
+// Opaque tiles are copied without blending and clear ones not at all. False where tiles do not
+// apply (the caller then draws the whole texture).
+bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world) {
+  int dx = 0, dy = 0;
+  if (!tilesAt(rt, world, dx, dy)) return false;
   const Uint8 alpha = static_cast<Uint8>(std::clamp(rt.getOpacity(), 0, 255));
   if (clippedAway_ || alpha == 0) return true;  // as quad() draws nothing
   SDL_Texture* tex = e.tex.get();
-  const int dx = static_cast<int>(tl.x), dy = static_cast<int>(tl.y);
   auto copy = [&](const SDL_Rect& r) {
     const SDL_Rect to{r.x + dx, r.y + dy, r.w, r.h};
-    SDL_RenderCopy(r_, tex, &r, &to);
+    if (!hidden(to)) SDL_RenderCopy(r_, tex, &r, &to);
   };
   SDL_SetTextureAlphaMod(tex, alpha);
   // Under a blend, an opaque texel replaces what is there and a clear one leaves it; with the
@@ -381,7 +463,7 @@ bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affin
   return true;
 }
 
-void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world) {
+SdlRenderer::RtTex* SdlRenderer::texture(const RenderTexture& rt) {
   const int w = rt.pixelWidth(), h = rt.pixelHeight();
   RtTex& e = rts_[&rt];
   e.used = true;
@@ -390,13 +472,97 @@ void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world
   if (!e.tex || tw != w || th != h) {
     e.tex.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     e.revision = 0;
-    if (!e.tex) return;
+    if (!e.tex) return nullptr;
     SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
   }
   if (e.revision != rt.revision()) upload(rt, e);
-  if (drawTiles(rt, e, world)) return;
-  quad(e.tex.get(), rt.getContentSize(), world, Uv{}, modColor(Color3B::WHITE, rt.getOpacity()),
+  return &e;
+}
+
+void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world) {
+  drawing_ = draws_++;
+  RtTex* e = texture(rt);
+  if (!e || drawTiles(rt, *e, world)) return;
+  quad(e->tex.get(), rt.getContentSize(), world, Uv{}, modColor(Color3B::WHITE, rt.getOpacity()),
        false);
+}
+
+// A tree is walked twice: first to find the render textures that will cover what is drawn
+// before them, then to draw.
+void SdlRenderer::drawTree(Node* root) {
+  covers_.clear();
+  draws_ = 0;
+  if (!root) return;
+  if (software_) {
+    DrawPlan plan;
+    root->visit(plan, Affine{});
+    for (const DrawPlan::Texture& t : plan.unclipped) {
+      int x = 0, y = 0;
+      if (t.rt->getOpacity() < 255 || !tilesAt(*t.rt, t.world, x, y)) continue;
+      if (const RtTex* e = texture(*t.rt)) covers_.push_back({e, x, y, t.draw});
+    }
+  }
+  root->visit(*this, Affine{});
+  covers_.clear();
+}
+
+// Cell (cx, cy) of the cover's tiles is an opaque tile, whole inside the texture.
+bool SdlRenderer::covered(const Cover& c, int cx, int cy) const {
+  const int cols = (c.tex->w + kTile - 1) / kTile, rows = (c.tex->h + kTile - 1) / kTile;
+  if (cx < 0 || cy < 0 || cx >= cols || cy >= rows || (cx + 1) * kTile > c.tex->w ||
+      (cy + 1) * kTile > c.tex->h) {
+    return false;
+  }
+  return c.tex->tiles[static_cast<std::size_t>(cy) * cols + cx] == kOpaque;
+}
+
+// True when a later texture copies opaque tiles over all of `box`.
+bool SdlRenderer::hidden(const SDL_Rect& box) const {
+  if (box.w <= 0 || box.h <= 0) return false;
+  for (const Cover& c : covers_) {
+    if (c.draw <= drawing_) continue;
+    const int cx0 = floorDiv(box.x - c.x, kTile), cx1 = floorDiv(box.x + box.w - 1 - c.x, kTile);
+    const int cy0 = floorDiv(box.y - c.y, kTile), cy1 = floorDiv(box.y + box.h - 1 - c.y, kTile);
+    bool all = true;
+    for (int cy = cy0; cy <= cy1 && all; ++cy) {
+      for (int cx = cx0; cx <= cx1 && all; ++cx) all = covered(c, cx, cy);
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+// An upright copy at its own size on whole pixels: only the parts no later texture covers. Each
+// texel lands where the whole copy would put it.
+void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
+  const Cover* cover = nullptr;
+  for (const Cover& c : covers_) {
+    if (c.draw > drawing_) cover = &c;
+  }
+  if (!cover) {
+    SDL_RenderCopy(r_, tex, &src, &dst);
+    return;
+  }
+  const int cx0 = floorDiv(dst.x - cover->x, kTile),
+            cx1 = floorDiv(dst.x + dst.w - 1 - cover->x, kTile);
+  const int cy0 = floorDiv(dst.y - cover->y, kTile),
+            cy1 = floorDiv(dst.y + dst.h - 1 - cover->y, kTile);
+  pieces_.clear();
+  mergeCells(
+      cx1 - cx0 + 1, cy1 - cy0 + 1, 1,
+      [&](int cx, int cy) -> std::uint8_t { return covered(*cover, cx0 + cx, cy0 + cy) ? 1 : 0; },
+      [&](int from, int to, int cy) {
+        SDL_Rect cells{cover->x + (cx0 + from) * kTile, cover->y + (cy0 + cy) * kTile,
+                       (to - from) * kTile, kTile};
+        SDL_Rect piece{0, 0, 0, 0};
+        SDL_IntersectRect(&cells, &dst, &piece);
+        return piece;
+      },
+      [&](std::uint8_t, const SDL_Rect& r) { pieces_.push_back(r); });
+  for (const SDL_Rect& r : pieces_) {
+    const SDL_Rect from{src.x + (r.x - dst.x), src.y + (r.y - dst.y), r.w, r.h};
+    SDL_RenderCopy(r_, tex, &from, &r);
+  }
 }
 
 void SdlRenderer::pushClip(const Rect& r) {
@@ -430,7 +596,7 @@ void SdlRenderer::applyClip() {
 void SdlRenderer::drawScene(Scene* s) {
   clips_.clear();
   applyClip();
-  if (s) s->visit(*this, Affine{});
+  drawTree(s);
   clips_.clear();
   applyClip();
 }
@@ -486,7 +652,7 @@ void SdlRenderer::renderTree(Node* root, Color4B bg) {
   SDL_RenderClear(r_);
   clips_.clear();
   applyClip();
-  if (root) root->visit(*this, Affine{});
+  drawTree(root);
   clips_.clear();
   applyClip();
   endFrame();

@@ -41,6 +41,22 @@ int differingPixels(const eng::sdl::Offscreen& a, const eng::sdl::Offscreen& b) 
   return differing;
 }
 
+// Where it is drawn, opens a clip over the whole window (which cuts nothing away) or closes it.
+class WholeWindowClip : public eng::Node {
+ public:
+  explicit WholeWindowClip(bool open) : open_(open) {}
+  void draw(eng::Renderer& r, const eng::Affine&) override {
+    if (open_) {
+      r.pushClip(eng::Rect(0, 0, 1024, 768));
+    } else {
+      r.popClip();
+    }
+  }
+
+ private:
+  bool open_ = true;
+};
+
 class OffscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -247,6 +263,74 @@ TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
   EXPECT_TRUE(pixelIs(kept, 20, 748, {0, 0, 255, 255}));        // erased in the corner
   EXPECT_TRUE(pixelIs(kept, 300, 200, {127, 0, 128, 255}, 2));  // half
   EXPECT_TRUE(pixelIs(kept, 512, 384, {255, 0, 0, 255}));       // untouched
+}
+
+// An erasing screen: the texture holds opaque dirt with holes over a room. Pictures wholly under
+// the dirt are left out and those partly under it are cut, yet every pixel is what drawing them
+// all gives, as for the same texture inside a clip (which no texture may leave anything out for).
+TEST_F(OffscreenTest, PicturesUnderOpaqueDirtChangeNoPixel) {
+  auto& pics = eng::PictureCatalogue::instance();
+  pics.declare("Room.png", eng::Size(1024, 768));
+  pics.declare("Vase.png", eng::Size(90, 70));
+  pics.declare("Brush.png", eng::Size(20, 20));
+  auto build = [&](bool clipped) {
+    auto* root = eng::Node::create();
+    auto* room = eng::Sprite::create("Room.png");
+    room->setPosition(512, 384);
+    root->addChild(room, -1);
+    struct Item {
+      float x, y, rotation;
+      int opacity;
+    };
+    // Under the dirt, across a hole's edge (on and off whole pixels), turned, half clear.
+    for (Item it : {Item{150, 600, 0, 255}, Item{300, 400, 0, 255}, Item{352.5f, 331.25f, 0, 255},
+                    Item{420, 420, 30, 255}, Item{260, 470, 0, 128}, Item{700, 150, 45, 128}}) {
+      auto* vase = eng::Sprite::create("Vase.png");
+      vase->setPosition(it.x, it.y);
+      vase->setRotation(it.rotation);
+      vase->setOpacity(it.opacity);
+      root->addChild(vase);
+    }
+    auto* shade = eng::LayerColor::create({0, 80, 0, 255}, 200, 100);
+    shade->setPosition(600, 500);
+    root->addChild(shade);
+    auto* holder = eng::Node::create();
+    root->addChild(holder, 3);
+    auto* rt = eng::RenderTexture::create(1024, 768);
+    rt->setPosition(512, 384);
+    holder->addChild(rt);
+    if (clipped) {
+      holder->addChild(eng::autorelease(new WholeWindowClip(true)), -1);
+      holder->addChild(eng::autorelease(new WholeWindowClip(false)), 1);
+    }
+    auto* brush = eng::Sprite::create("Brush.png");
+    brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+    brush->setScale(5);
+    root->addChild(brush, -1);
+    rt->beginWithClear(0.5f, 0.4f, 0.3f, 1.0f);
+    for (float x = 300; x < 460; x += 7) {
+      brush->setPosition(x, 0.5f * x + 200);
+      rt->visitNode(brush);
+    }
+    brush->setOpacity(100);
+    brush->setPosition(800, 200);
+    rt->visitNode(brush);
+    rt->end();
+    brush->setPosition(12000, 12000);
+    auto* above = eng::Sprite::create("Vase.png");
+    above->setPosition(520, 560);
+    root->addChild(above, 10);
+    return root;
+  };
+  eng::sdl::Offscreen cut, whole;
+  cut.renderNode(build(false));
+  whole.renderNode(build(true));
+  EXPECT_EQ(differingPixels(cut, whole), 0);
+  const Color4B dirt{128, 102, 77, 255}, vase = eng::placeholderColor("Vase.png");
+  EXPECT_TRUE(pixelIs(cut, 150, 600, dirt));
+  EXPECT_TRUE(pixelIs(cut, 300, 380, vase));      // in the hole
+  EXPECT_TRUE(pixelIs(cut, 480, 530, vase));      // above the dirt
+  EXPECT_FALSE(pixelIs(cut, 800, 200, dirt, 2));  // half erased: the room shows
 }
 
 // The transitions from a red scene to a green one, part of the way through.
