@@ -67,6 +67,14 @@ eng::Scene* busyScene() {
   return scene;
 }
 
+// One stamp as the checkpoint eraser makes it: begin without a clear, the brush drawn, end.
+void stamp(eng::RenderTexture* rt, eng::Sprite* brush, float x, float y) {
+  brush->setPosition(x, y);
+  rt->begin();
+  rt->visitNode(brush);
+  rt->end();
+}
+
 void BM_OffscreenFrame(benchmark::State& state) {
   setUpPictures();
   eng::Scene* scene = busyScene();
@@ -98,10 +106,7 @@ void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
   off.renderNode(scene);
   float x = 100;
   for (auto _ : state) {
-    brush->setPosition(x, 600);
-    rt->begin();
-    rt->visitNode(brush);
-    rt->end();
+    stamp(rt, brush, x, 600);
     off.renderNode(scene);
     benchmark::DoNotOptimize(off.pixel(512, 384));
     x = x > 900 ? 100 : x + 3;
@@ -110,8 +115,7 @@ void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrameWhileErasing)->Unit(benchmark::kMillisecond);
 
-// One stamp as the checkpoint eraser makes it: begin without a clear, the brush at scale 5 with
-// (ZERO, ONE_MINUS_SRC_ALPHA), end.
+// One stamp of the brush at scale 5 with (ZERO, ONE_MINUS_SRC_ALPHA).
 void BM_EraserStamp(benchmark::State& state) {
   setUpPictures();
   auto* layer = eng::Layer::create();
@@ -127,10 +131,7 @@ void BM_EraserStamp(benchmark::State& state) {
   layer->addChild(brush, -1);
   float x = 100;
   for (auto _ : state) {
-    brush->setPosition(x, 384);
-    rt->begin();
-    rt->visitNode(brush);
-    rt->end();
+    stamp(rt, brush, x, 384);
     x = x > 900 ? 100 : x + 3;
   }
   benchmark::DoNotOptimize(rt->pixel(500, 384));

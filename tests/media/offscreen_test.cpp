@@ -138,6 +138,26 @@ class OffscreenTest : public ::testing::Test {
     return root;
   }
 
+  // A blue layer, a window-sized texture over it and a 10 x 10 eraser brush (to be drawn into
+  // the texture only).
+  struct ErasingTree {
+    eng::Node* root;
+    eng::RenderTexture* texture;
+    eng::Sprite* brush;
+  };
+  ErasingTree erasingTree() {
+    auto* root = eng::Node::create();
+    root->addChild(eng::LayerColor::create({0, 0, 255, 255}), -10);
+    auto* rt = eng::RenderTexture::create(1024, 768);
+    rt->setPosition(512, 384);
+    root->addChild(rt, 3);
+    eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(10, 10));
+    auto* brush = eng::Sprite::create("Brush.png");
+    brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+    root->addChild(brush, -1);
+    return {root, rt, brush};
+  }
+
   fs::path assets_;
   LogLines logs_;
 };
@@ -198,16 +218,8 @@ TEST_F(OffscreenTest, KnownTreeGivesExpectedPixelsEveryRun) {
 }
 
 TEST_F(OffscreenTest, RenderTextureShowsThroughWithItsErasedHoles) {
-  auto* root = eng::Node::create();
-  root->addChild(eng::LayerColor::create({0, 0, 255, 255}), -10);
-  auto* rt = eng::RenderTexture::create(1024, 768);
-  rt->setPosition(512, 384);
-  root->addChild(rt, 3);
-  eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(10, 10));
-  auto* brush = eng::Sprite::create("Brush.png");
-  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  auto [root, rt, brush] = erasingTree();
   brush->setPosition(100, 100);
-  root->addChild(brush, -1);
   rt->beginWithClear(1, 0, 0, 1);
   rt->visitNode(brush);
   rt->end();
@@ -227,16 +239,8 @@ TEST_F(OffscreenTest, RenderTextureShowsThroughWithItsErasedHoles) {
 // A texture stamped between frames shows in each frame as it would from a renderer that uploads
 // it whole: opaque, partly erased and clear, at its full opacity and below it.
 TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
-  auto* root = eng::Node::create();
-  root->addChild(eng::LayerColor::create({0, 0, 255, 255}), -10);
-  auto* rt = eng::RenderTexture::create(1024, 768);
-  rt->setPosition(512, 384);
-  root->addChild(rt, 3);
-  eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(10, 10));
-  auto* brush = eng::Sprite::create("Brush.png");
-  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  auto [root, rt, brush] = erasingTree();
   brush->setScale(5);
-  root->addChild(brush, -1);
   rt->beginWithClear(1, 0, 0, 1);
   rt->end();
   eng::sdl::Offscreen kept;
