@@ -77,6 +77,17 @@ void openStoreAndSeed() {
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
+// A Java string's text; null counts as empty.
+std::string javaText(JNIEnv* env, jstring s) {
+  std::string text;
+  if (s == nullptr) return text;
+  if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
+    text = chars;
+    env->ReleaseStringUTFChars(s, chars);
+  }
+  return text;
+}
+
 // Frame-thread work common to every surface and frame call.
 void syncFromPlatform() {
   applyPendingLanguage();
@@ -251,13 +262,7 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_resume(JNIEnv*, jclas
 JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDataDir(JNIEnv* env, jclass,
                                                                       jstring dir) {
   guarded("setDataDir", [&] {
-    std::string text;
-    if (dir != nullptr) {
-      if (const char* chars = env->GetStringUTFChars(dir, nullptr)) {
-        text = chars;
-        env->ReleaseStringUTFChars(dir, chars);
-      }
-    }
+    std::string text = eng::javaText(env, dir);
     std::lock_guard<std::mutex> lock(eng::g_input.mutex);
     eng::g_input.dataDir = std::move(text);
   });
@@ -267,13 +272,7 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDataDir(JNIEnv* en
 JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDeviceLanguage(JNIEnv* env, jclass,
                                                                              jstring code) {
   guarded("setDeviceLanguage", [&] {
-    std::string text;
-    if (code != nullptr) {
-      if (const char* chars = env->GetStringUTFChars(code, nullptr)) {
-        text = chars;
-        env->ReleaseStringUTFChars(code, chars);
-      }
-    }
+    std::string text = eng::javaText(env, code);
     for (char& c : text) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
