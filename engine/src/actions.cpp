@@ -69,7 +69,7 @@ class MoveToAction : public FiniteAction {
     from_ = t->getPosition();
   }
   void update(double p) override {
-    target_->setPosition(p == 1.0 ? to_ : Vec2(lerp(from_.x, to_.x, p), lerp(from_.y, to_.y, p)));
+    target_->setPosition(Vec2(lerp(from_.x, to_.x, p), lerp(from_.y, to_.y, p)));
   }
 
  private:
