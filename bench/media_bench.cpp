@@ -10,14 +10,14 @@
 namespace {
 
 void setUpPictures() {
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
   auto& pics = eng::PictureCatalogue::instance();
   pics.reset();
   pics.setAssetsDir((std::filesystem::temp_directory_path() / "tidora-bench-no-assets").string());
-  pics.declare("Bench_Background.png", eng::Size(1024, 768));
-  pics.declare("Quillmoor_fire.png", eng::Size(32, 32));
+  pics.declare("Bench_Background.png", eng::Extent(1024, 768));
+  pics.declare("Quillmoor_fire.png", eng::Extent(32, 32));
   for (int i = 0; i < 8; ++i) {
-    pics.declare("Bench_Item_" + std::to_string(i) + ".png", eng::Size(90 + 10 * i, 70 + 5 * i));
+    pics.declare("Bench_Item_" + std::to_string(i) + ".png", eng::Extent(90 + 10 * i, 70 + 5 * i));
   }
   eng::sdl::initMedia();
 }
@@ -25,53 +25,53 @@ void setUpPictures() {
 // A busy play screen: a full-window background, forty items (four turned, ten half clear), an
 // eraser texture over all of it, a label, a burst in flight and a hint hand.
 eng::Scene* busyScene() {
-  auto* scene = eng::Scene::create();
-  auto* layer = eng::Layer::create();
-  scene->addChild(layer);
-  auto* bg = eng::Sprite::create("Bench_Background.png");
-  bg->setPosition(512, 384);
-  layer->addChild(bg, -1);
+  auto* scene = eng::Scene::make();
+  auto* layer = eng::Pane::make();
+  scene->attach(layer);
+  auto* bg = eng::Sprite::make("Bench_Background.png");
+  bg->place(512, 384);
+  layer->attach(bg, -1);
   for (int i = 0; i < 40; ++i) {
-    auto* s = eng::Sprite::create("Bench_Item_" + std::to_string(i % 8) + ".png");
-    s->setPosition(60.0f + (i % 10) * 100.0f, 120.0f + (i / 10) * 160.0f);
-    if (i % 10 == 3) s->setRotation(15.0f * i);
-    if (i % 4 == 0) s->setOpacity(128);
-    layer->addChild(s, i % 5);
+    auto* s = eng::Sprite::make("Bench_Item_" + std::to_string(i % 8) + ".png");
+    s->place(60.0f + (i % 10) * 100.0f, 120.0f + (i / 10) * 160.0f);
+    if (i % 10 == 3) s->setAngle(15.0f * i);
+    if (i % 4 == 0) s->setAlpha(128);
+    layer->attach(s, i % 5);
   }
-  auto* rt = eng::RenderTexture::create(1024, 768);
-  rt->setPosition(512, 384);
-  layer->addChild(rt, 3);
+  auto* rt = eng::Canvas::make(1024, 768);
+  rt->place(512, 384);
+  layer->attach(rt, 3);
   // As after the eraser's set-up: the texture holds an opaque copy of the dirt, with a wiped
   // stripe through it.
-  rt->beginWithClear(0.4f, 0.3f, 0.2f, 1.0f);
-  auto* brush = eng::Sprite::create("Quillmoor_fire.png");
-  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  rt->beginCleared(0.4f, 0.3f, 0.2f, 1.0f);
+  auto* brush = eng::Sprite::make("Quillmoor_fire.png");
+  brush->setBlend({eng::BlendFactor::Zero, eng::BlendFactor::OneMinusSrcAlpha});
   brush->setScale(5);
-  layer->addChild(brush, -1);
+  layer->attach(brush, -1);
   for (int x = 100; x < 900; x += 4) {
-    brush->setPosition(static_cast<float>(x), 400.0f);
-    rt->visitNode(brush);
+    brush->place(static_cast<float>(x), 400.0f);
+    rt->drawNode(brush);
   }
-  brush->setPosition(12000, 12000);
+  brush->place(12000, 12000);
   rt->end();
-  auto* label = eng::Label::createWithTTF("Tidora", "Marker Felt.ttf", 30);
-  label->setPosition(512, 740);
-  layer->addChild(label, 10);
-  auto* burst = eng::ParticleSystemQuad::create("ExplodingRing.plist");
-  burst->setPosition(512, 384);
-  layer->addChild(burst, 100);
-  for (int i = 0; i < 10; ++i) burst->update(1.0f / 60.0f);
-  auto* hand = eng::Sprite::create("Hand_Hint.png");
-  hand->setPosition(700, 500);
-  layer->addChild(hand, 15000);
+  auto* label = eng::Caption::make("Tidora", "Marker Felt.ttf", 30);
+  label->place(512, 740);
+  layer->attach(label, 10);
+  auto* burst = eng::Emitter::make("ExplodingRing.plist");
+  burst->place(512, 384);
+  layer->attach(burst, 100);
+  for (int i = 0; i < 10; ++i) burst->tick(1.0f / 60.0f);
+  auto* hand = eng::Sprite::make("Hand_Hint.png");
+  hand->place(700, 500);
+  layer->attach(hand, 15000);
   return scene;
 }
 
 // One stamp as the checkpoint eraser makes it: begin without a clear, the brush drawn, end.
-void stamp(eng::RenderTexture* rt, eng::Sprite* brush, float x, float y) {
-  brush->setPosition(x, y);
+void stamp(eng::Canvas* rt, eng::Sprite* brush, float x, float y) {
+  brush->place(x, y);
   rt->begin();
-  rt->visitNode(brush);
+  rt->drawNode(brush);
   rt->end();
 }
 
@@ -84,7 +84,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
     off.renderNode(scene);
     benchmark::DoNotOptimize(off.pixel(512, 384));
   }
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
@@ -93,15 +93,15 @@ BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
   setUpPictures();
   eng::Scene* scene = busyScene();
-  eng::RenderTexture* rt = nullptr;
+  eng::Canvas* rt = nullptr;
   eng::Sprite* brush = nullptr;
-  for (eng::Node* n : scene->getChildren().front()->getChildren()) {
-    if (!rt) rt = dynamic_cast<eng::RenderTexture*>(n);
-    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getPictureName() == "Quillmoor_fire.png") {
+  for (eng::Node* n : scene->children().front()->children()) {
+    if (!rt) rt = dynamic_cast<eng::Canvas*>(n);
+    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->pictureName() == "Quillmoor_fire.png") {
       brush = s;
     }
   }
-  brush->setOpacity(40);
+  brush->setAlpha(40);
   eng::sdl::Offscreen off;
   off.renderNode(scene);
   float x = 100;
@@ -111,31 +111,31 @@ void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
     benchmark::DoNotOptimize(off.pixel(512, 384));
     x = x > 900 ? 100 : x + 3;
   }
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
 }
 BENCHMARK(BM_OffscreenFrameWhileErasing)->Unit(benchmark::kMillisecond);
 
-// One stamp of the brush at scale 5 with (ZERO, ONE_MINUS_SRC_ALPHA).
+// One stamp of the brush at scale 5 with (Zero, OneMinusSrcAlpha).
 void BM_EraserStamp(benchmark::State& state) {
   setUpPictures();
-  auto* layer = eng::Layer::create();
-  auto* rt = eng::RenderTexture::create(1024, 768);
-  rt->setPosition(512, 384);
-  layer->addChild(rt, 3);
-  rt->beginWithClear(0.5f, 0.4f, 0.3f, 1.0f);
+  auto* layer = eng::Pane::make();
+  auto* rt = eng::Canvas::make(1024, 768);
+  rt->place(512, 384);
+  layer->attach(rt, 3);
+  rt->beginCleared(0.5f, 0.4f, 0.3f, 1.0f);
   rt->end();
-  auto* brush = eng::Sprite::create("Quillmoor_fire.png");
-  brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+  auto* brush = eng::Sprite::make("Quillmoor_fire.png");
+  brush->setBlend({eng::BlendFactor::Zero, eng::BlendFactor::OneMinusSrcAlpha});
   brush->setScale(5);
-  brush->setOpacity(40);  // partial, so every stamp keeps changing texels
-  layer->addChild(brush, -1);
+  brush->setAlpha(40);  // partial, so every stamp keeps changing texels
+  layer->attach(brush, -1);
   float x = 100;
   for (auto _ : state) {
     stamp(rt, brush, x, 384);
     x = x > 900 ? 100 : x + 3;
   }
   benchmark::DoNotOptimize(rt->pixel(500, 384));
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
 }
 BENCHMARK(BM_EraserStamp)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 #include "bridge/HostEntries.h"
 #include "eng/java_bridge.h"
 
-const char* const AppActivityClassName = "org/tidora/game/AppActivity";
+const char* const AppActivityClassName = "org/tidora/host/TidoraActivity";
 
 namespace {
 

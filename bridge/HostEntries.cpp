@@ -23,7 +23,7 @@ namespace {
 // Flushed at once: a reward must survive the process being killed right after.
 void storeTrue(const char* key) {
   eng::Settings& settings = eng::Settings::instance();
-  settings.setBoolForKey(key, true);
+  settings.storeBool(key, true);
   settings.flush();
 }
 

@@ -1,11 +1,11 @@
 #include "app_factory.h"
 
-#include "app/AppDelegate.h"
+#include "app/TidoraApp.h"
 
 namespace runner {
 
-std::unique_ptr<eng::Application> makeApp() {
-  return createTidoraApp();
+std::unique_ptr<eng::App> makeApp() {
+  return makeTidoraApp();
 }
 
 }  // namespace runner

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "eng/director.h"
+#include "eng/runtime.h"
 
 namespace runner {
 
-std::unique_ptr<eng::Application> makeApp();
+std::unique_ptr<eng::App> makeApp();
 
 }  // namespace runner

@@ -140,7 +140,7 @@ class Runner {
           break;
         }
         case K::Dump:
-          if (trace_) trace_->tree(eng::Director::getInstance()->getRunningScene());
+          if (trace_) trace_->tree(eng::Runtime::instance()->currentScene());
           break;
       }
     }
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
   // media go in at that moment, so the launch hook already plays through them.
   auto makeApp = [&]() {
     eng::sdl::initMedia();
-    if (window) eng::Audio::instance().setSink(eng::sdl::createMixerSink(ho.assetsDir));
+    if (window) eng::Audio::instance().setSink(eng::sdl::makeMixerSink(ho.assetsDir));
     if (window && !scripted) eng::Platform::instance().setLinkOpener(eng::sdl::openLinkOnDesktop);
     return runner::makeApp();
   };

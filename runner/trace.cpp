@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "eng/director.h"
 #include "eng/particles.h"
+#include "eng/runtime.h"
 #include "eng/scene.h"
 #include "eng/widgets.h"
 
@@ -61,28 +61,28 @@ std::string jsonTree(const eng::Node* n) {
     j += ",\"class\":" + jsonString(n->className());
   }
   if (auto* s = dynamic_cast<const eng::Sprite*>(n)) {
-    j += ",\"picture\":" + jsonString(s->getPictureName());
-  } else if (auto* m = dynamic_cast<const eng::MenuItemImage*>(n)) {
+    j += ",\"picture\":" + jsonString(s->pictureName());
+  } else if (auto* m = dynamic_cast<const eng::TapItem*>(n)) {
     j += ",\"picture\":" + jsonString(m->shownPicture());
-  } else if (auto* b = dynamic_cast<const eng::Button*>(n)) {
+  } else if (auto* b = dynamic_cast<const eng::PushButton*>(n)) {
     j += ",\"picture\":" + jsonString(b->shownPicture());
-  } else if (auto* bar = dynamic_cast<const eng::LoadingBar*>(n)) {
-    j += ",\"picture\":" + jsonString(bar->getPictureName()) +
-         ",\"percent\":" + jsonNumber(bar->getPercent());
-  } else if (auto* l = dynamic_cast<const eng::Label*>(n)) {
-    j += ",\"text\":" + jsonString(l->getString());
-  } else if (auto* p = dynamic_cast<const eng::ParticleSystemQuad*>(n)) {
-    j += ",\"file\":" + jsonString(p->getFile());
+  } else if (auto* bar = dynamic_cast<const eng::ProgressBar*>(n)) {
+    j += ",\"picture\":" + jsonString(bar->pictureName()) +
+         ",\"percent\":" + jsonNumber(bar->filled());
+  } else if (auto* l = dynamic_cast<const eng::Caption*>(n)) {
+    j += ",\"text\":" + jsonString(l->text());
+  } else if (auto* p = dynamic_cast<const eng::Emitter*>(n)) {
+    j += ",\"file\":" + jsonString(p->file());
   }
-  j += ",\"tag\":" + std::to_string(n->getTag());
-  j += ",\"pos\":" + pair(n->getPositionX(), n->getPositionY());
-  j += ",\"scale\":" + pair(n->getScaleX(), n->getScaleY());
-  j += ",\"rotation\":" + jsonNumber(n->getRotation());
-  j += std::string(",\"visible\":") + (n->isVisible() ? "true" : "false");
-  j += ",\"opacity\":" + std::to_string(n->getOpacity());
-  j += ",\"z\":" + std::to_string(n->getLocalZOrder());
+  j += ",\"tag\":" + std::to_string(n->tag());
+  j += ",\"pos\":" + pair(n->x(), n->y());
+  j += ",\"scale\":" + pair(n->scaleX(), n->scaleY());
+  j += ",\"rotation\":" + jsonNumber(n->angle());
+  j += std::string(",\"visible\":") + (n->isShown() ? "true" : "false");
+  j += ",\"opacity\":" + std::to_string(n->alpha());
+  j += ",\"z\":" + std::to_string(n->depth());
   std::string kids;
-  for (const eng::Node* c : n->getChildren()) {
+  for (const eng::Node* c : n->children()) {
     if (!kids.empty()) kids += ',';
     kids += jsonTree(c);
   }
@@ -110,7 +110,7 @@ bool Trace::open(const std::string& path, std::string& error) {
 void Trace::event(const std::string& ev, const std::string& fields) {
   std::lock_guard lock(mutex_);
   if (!out_) return;
-  const std::uint64_t f = eng::Director::getInstance()->getFrameCount();
+  const std::uint64_t f = eng::Runtime::instance()->frameCount();
   char head[64];
   std::snprintf(head, sizeof head,
                 "{\"f\":%llu,\"t\":%.4f,\"ev\":", static_cast<unsigned long long>(f),

@@ -8,18 +8,18 @@ Baby_setting_panel* Baby_setting_panel::create() {
   return shell::Create_Layer<Baby_setting_panel>();
 }
 
-bool Baby_setting_panel::init() {
+bool Baby_setting_panel::setUp() {
   if (!Init_Panel()) return false;
   panel_open_mode = 1;
 
   eng::Audio& audio = eng::Audio::instance();
   if (!shell::Vfx_On()) {
     Add_Button(2, "Tidora_Setting_VFX-Off.png");
-    audio.setEffectsVolume(0.0f);
+    audio.setSoundVolume(0.0f);
   } else {
     eng::log("IS_VFX_Sound = TRUE");
     Add_Button(2, "Tidora_Setting_VFX-On.png");
-    audio.setEffectsVolume(1.0f);
+    audio.setSoundVolume(1.0f);
   }
   Add_Music_Button(true);
   Add_Button(5, "Tidora_Setting_Share-Button.png");
@@ -28,7 +28,7 @@ bool Baby_setting_panel::init() {
   return true;
 }
 
-void Baby_setting_panel::Act_On(int tag, eng::MenuItemImage* item) {
+void Baby_setting_panel::Act_On(int tag, eng::TapItem* item) {
   auto bounce = [this, item] { Pulse(item, {{0.5f, 0.3f}, {1.2f, 0.3f}, {1.0f, 0.2f}}); };
   switch (tag) {
     case 2: {
@@ -37,16 +37,16 @@ void Baby_setting_panel::Act_On(int tag, eng::MenuItemImage* item) {
       eng::Audio& audio = eng::Audio::instance();
       if (shell::Vfx_On()) {
         eng::log("IS_VFX_Sound = TRUE");
-        store.setBoolForKey(keys::IS_VFX_Sound, false);
+        store.storeBool(keys::IS_VFX_Sound, false);
         store.flush();
         Set_Pictures(item, "Tidora_Setting_VFX-Off.png");
-        audio.setEffectsVolume(0.0f);
+        audio.setSoundVolume(0.0f);
       } else {
-        store.setBoolForKey(keys::IS_VFX_Sound, true);
+        store.storeBool(keys::IS_VFX_Sound, true);
         store.flush();
         Set_Pictures(item, "Tidora_Setting_VFX-On.png");
-        audio.setEffectsVolume(1.0f);
-        audio.playEffect("tap_sound.mp3");
+        audio.setSoundVolume(1.0f);
+        audio.playSound("tap_sound.mp3");
       }
       break;
     }

@@ -9,12 +9,12 @@ class Baby_setting_panel : public SettingPanel {
   static Baby_setting_panel* create();
   std::string className() const override { return "Baby_setting_panel"; }
 
-  bool init() override;
+  bool setUp() override;
 
   int panel_open_mode = 0;
 
  protected:
   int fanDirection() const override { return panel_open_mode; }
   int itemIndex(int tag) const override { return tag; }
-  void Act_On(int tag, eng::MenuItemImage* item) override;
+  void Act_On(int tag, eng::TapItem* item) override;
 };

@@ -6,7 +6,7 @@
 #include "shell/Shell_Common.h"
 
 int Language_Title_Number() {
-  int stored = eng::Settings::instance().getIntegerForKey(keys::set_language);
+  int stored = eng::Settings::instance().intValue(keys::set_language);
   if (stored >= 1 && stored <= 11) return stored;
   struct Device {
     const char* code;
@@ -29,37 +29,37 @@ std::string Language_Title_Picture() {
   return name;
 }
 
-Loading_Bar_Parts Add_Loading_Bar(eng::Node* parent, eng::Vec2 bar_at, eng::Vec2 label_at,
-                                  eng::Color3B colour) {
+Loading_Bar_Parts Add_Loading_Bar(eng::Node* parent, eng::Point bar_at, eng::Point label_at,
+                                  eng::Rgb colour) {
   Loading_Bar_Parts parts;
   const float fx = shell::Fx(), fy = shell::Fy();
 
-  parts.back = eng::Sprite::create("Level_Change_Loading_Bar_Back.png");
+  parts.back = eng::Sprite::make("Level_Change_Loading_Bar_Back.png");
   parts.back->setScale(fx, fy);
-  parts.back->setAnchorPoint({0.0f, 0.5f});
-  parts.back->setPosition(shell::Design(bar_at.x, bar_at.y));
-  parent->addChild(parts.back, 0);
+  parts.back->setPivot({0.0f, 0.5f});
+  parts.back->place(shell::Design(bar_at.x, bar_at.y));
+  parent->attach(parts.back, 0);
 
-  parts.bar = eng::LoadingBar::create("Level_Change_Loadnig_line_inside.png", 0.0f);
+  parts.bar = eng::ProgressBar::make("Level_Change_Loadnig_line_inside.png", 0.0f);
   parts.bar->setScale(fx, fy);
-  parts.bar->setAnchorPoint({0.0f, 0.5f});
-  parts.bar->setPosition(shell::Design(bar_at.x, bar_at.y));
-  parent->addChild(parts.bar, 0);
+  parts.bar->setPivot({0.0f, 0.5f});
+  parts.bar->place(shell::Design(bar_at.x, bar_at.y));
+  parent->attach(parts.bar, 0);
 
-  parts.label = eng::Label::createWithTTF("0%", "Marker Felt.ttf", 30);
-  parts.label->setColor(colour);
+  parts.label = eng::Caption::make("0%", "Marker Felt.ttf", 30);
+  parts.label->setColour(colour);
   parts.label->setScale(fx, fy);
-  parts.label->setPosition(shell::Design(label_at.x, label_at.y));
-  parent->addChild(parts.label, 100);
+  parts.label->place(shell::Design(label_at.x, label_at.y));
+  parent->attach(parts.label, 100);
   return parts;
 }
 
 bool Loading_Bar_Step(const Loading_Bar_Parts& parts) {
-  float percent = parts.bar->getPercent();
+  float percent = parts.bar->filled();
   if (percent > 98.0f) return false;
   char text[32];
   std::snprintf(text, sizeof text, "%.0f ", percent + 2.0f);
-  parts.label->setString(text);
-  parts.bar->setPercent(percent + 1.0f);
+  parts.label->setText(text);
+  parts.bar->setFilled(percent + 1.0f);
   return true;
 }

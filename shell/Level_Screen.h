@@ -4,37 +4,37 @@
 
 #include "eng/engine.h"
 
-class Level_Screen : public eng::Layer {
+class Level_Screen : public eng::Pane {
  public:
   static eng::Scene* createScene();
   std::string className() const override { return "Level_Screen"; }
 
-  bool init() override;
-  void onExit() override;
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
-  void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+  bool setUp() override;
+  void onLeave() override;
+  bool onDown(eng::Finger* touch, eng::InputEvent* event) override;
+  void onMove(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onUp(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onKeyUp(eng::Key code, eng::InputEvent* event) override;
 
-  void SideItemUse(eng::Node* sender, eng::Button::TouchEventType type);
+  void SideItemUse(eng::Node* sender, eng::PushButton::PressPhase type);
   void lockopen(float dt);
   void partice();
   void home_clicked(eng::Node* sender);
   void MoreGame_clicked(eng::Node* sender);
 
   // Design positions of the room buttons in the scroll container, by level.
-  static eng::Vec2 Room_Position(int level);
+  static eng::Point Room_Position(int level);
 
-  eng::Size Window_Size;
-  eng::ScrollView* Scroll_View = nullptr;
-  eng::Button* Room_Buttons[15] = {};  // by level, 1 to 14
-  eng::Sprite* Room_Locks[3] = {};     // levels 12, 13, 14
-  eng::Vec2 Burst_Point;               // in the layer's space
-  eng::MenuItemImage* Home_Button = nullptr;
-  eng::Menu* Home_Menu = nullptr;
-  eng::MenuItemImage* More_Button = nullptr;
-  eng::Menu* More_Menu = nullptr;
-  eng::ParticleSystemQuad* Particle = nullptr;
+  eng::Extent Window_Size;
+  eng::ScrollPane* Scroll_View = nullptr;
+  eng::PushButton* Room_Buttons[15] = {};  // by level, 1 to 14
+  eng::Sprite* Room_Locks[3] = {};         // levels 12, 13, 14
+  eng::Point Burst_Point;                  // in the layer's space
+  eng::TapItem* Home_Button = nullptr;
+  eng::TapMenu* Home_Menu = nullptr;
+  eng::TapItem* More_Button = nullptr;
+  eng::TapMenu* More_Menu = nullptr;
+  eng::Emitter* Particle = nullptr;
   // Set once the map has asked to leave or added the entering overlay.
   bool IS_Leaving = false;
 };

@@ -8,46 +8,45 @@
 #include "shell/PlayArea_Exit_Loading.h"
 #include "shell/Shell_Common.h"
 
-bool Loading_Overlay::init() {
-  if (!eng::Layer::init()) return false;
+bool Loading_Overlay::setUp() {
+  if (!eng::Pane::setUp()) return false;
   AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre);
-  setKeypadEnabled(false);
-  setKeyboardEnabled(false);
+  listenForBackKey(false);
+  listenForKeys(false);
 
-  const eng::Size win = shell::Win_Size();
+  const eng::Extent win = shell::Win_Size();
   const float fx = shell::Fx(), fy = shell::Fy();
-  Overlay_Container = eng::Layer::create();
+  Overlay_Container = eng::Pane::make();
   Overlay_Container->setScale(1.0f);
-  addChild(Overlay_Container, 50000);
+  attach(Overlay_Container, 50000);
 
-  Blocking_Background =
-      eng::MenuItemImage::create("Tidora_MainScreen_Bg.jpg", "Tidora_MainScreen_Bg.jpg",
-                                 [this](eng::Node* s) { Background_Clicked(s); });
+  Blocking_Background = eng::TapItem::make("Tidora_MainScreen_Bg.jpg", "Tidora_MainScreen_Bg.jpg",
+                                           [this](eng::Node* s) { Background_Clicked(s); });
   Blocking_Background->setScale(fx, fy);
-  Background_Menu = eng::Menu::create(Blocking_Background);
-  Background_Menu->setPosition(win.width / 2, win.height / 2);
-  Overlay_Container->addChild(Background_Menu);
+  Background_Menu = eng::TapMenu::make(Blocking_Background);
+  Background_Menu->place(win.width / 2, win.height / 2);
+  Overlay_Container->attach(Background_Menu);
 
-  Language_Title = eng::Sprite::create(Language_Title_Picture());
-  Language_Title->setPosition(shell::Design(742, 534));
+  Language_Title = eng::Sprite::make(Language_Title_Picture());
+  Language_Title->place(shell::Design(742, 534));
   Language_Title->setScale(fx, fy);
-  Overlay_Container->addChild(Language_Title);
-  Language_Title->runAction(shell::Title_Wobble());
+  Overlay_Container->attach(Language_Title);
+  Language_Title->animate(shell::Title_Wobble());
 
-  Bar = Add_Loading_Bar(Overlay_Container, {492, 190}, {982, 190}, eng::Color3B::BLACK);
-  schedule(&Loading_Overlay::LoaindBar_Percentage, 0.1f);
+  Bar = Add_Loading_Bar(Overlay_Container, {492, 190}, {982, 190}, eng::Rgb::kBlack);
+  tickEvery(&Loading_Overlay::LoaindBar_Percentage, 0.1f);
   shell::Bind_Touches(this);
   return true;
 }
 
-bool Loading_Overlay::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  (void)convertToNodeSpace(touch->getLocation());
+bool Loading_Overlay::onDown(eng::Finger* touch, eng::InputEvent*) {
+  (void)worldToLocal(touch->point());
   return true;
 }
 
 void Loading_Overlay::LoaindBar_Percentage(float) {
   if (Loading_Bar_Step(Bar)) return;
-  unschedule(&Loading_Overlay::LoaindBar_Percentage);
+  stopTicking(&Loading_Overlay::LoaindBar_Percentage);
   // A screen that leaves already (by a key under the overlay) makes no host call and no
   // second scene change.
   if (IS_Leaving || shell::Is_Leaving(this)) return;
@@ -67,7 +66,7 @@ void PlayArea_Enter_Loading::Bar_End() {
   if (factory == nullptr) return;  // no such level: the bar stays at 99
   // The map's keys stop here; the level's set-up arms the back key again for itself.
   IS_KeyBack_Enabled = false;
-  if (!shell::Leave_Once(this, IS_Leaving, factory, eng::Transition::splitCols(0.3f))) {
+  if (!shell::Leave_Once(this, IS_Leaving, factory, eng::Transition::columnSplit(0.3f))) {
     IS_KeyBack_Enabled = true;
   }
 }
@@ -78,5 +77,6 @@ PlayArea_Exit_Loading* PlayArea_Exit_Loading::create() {
 
 void PlayArea_Exit_Loading::Bar_End() {
   AdmobHelper::Hide_RectAngleBannerAd();
-  shell::Leave_Once(this, IS_Leaving, &Level_Screen::createScene, eng::Transition::splitCols(0.3f));
+  shell::Leave_Once(this, IS_Leaving, &Level_Screen::createScene,
+                    eng::Transition::columnSplit(0.3f));
 }

@@ -6,20 +6,20 @@
 #include "eng/engine.h"
 #include "shell/Language_Title.h"
 
-class Loading_Overlay : public eng::Layer {
+class Loading_Overlay : public eng::Pane {
  public:
-  bool init() override;
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
-  void onKeyReleased(eng::KeyCode code, eng::Event* event) override {}
+  bool setUp() override;
+  bool onDown(eng::Finger* touch, eng::InputEvent* event) override;
+  void onMove(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onUp(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onKeyUp(eng::Key code, eng::InputEvent* event) override {}
 
   // The bar step, every 0.1 s.
   void LoaindBar_Percentage(float dt);
 
-  eng::Layer* Overlay_Container = nullptr;
-  eng::MenuItemImage* Blocking_Background = nullptr;
-  eng::Menu* Background_Menu = nullptr;
+  eng::Pane* Overlay_Container = nullptr;
+  eng::TapItem* Blocking_Background = nullptr;
+  eng::TapMenu* Background_Menu = nullptr;
   eng::Sprite* Language_Title = nullptr;
   Loading_Bar_Parts Bar;
   // Set once the overlay has asked for its scene change.

@@ -5,17 +5,17 @@
 #include "eng/engine.h"
 #include "shell/Language_Title.h"
 
-class Loading_Screen : public eng::Layer {
+class Loading_Screen : public eng::Pane {
  public:
   static eng::Scene* createScene();
   static Loading_Screen* create();
   std::string className() const override { return "Loading_Screen"; }
 
-  bool init() override;
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
-  void onKeyReleased(eng::KeyCode code, eng::Event* event) override {}
+  bool setUp() override;
+  bool onDown(eng::Finger* touch, eng::InputEvent* event) override;
+  void onMove(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onUp(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onKeyUp(eng::Key code, eng::InputEvent* event) override {}
 
   void LoaindBar_Percentage(float dt);
   void delay_5_second(float dt);
@@ -23,7 +23,7 @@ class Loading_Screen : public eng::Layer {
   void view_scale(float dt);
   void Replace_scene(float dt);
 
-  eng::Size Window_Size;
+  eng::Extent Window_Size;
   eng::Sprite* Background = nullptr;
   eng::Sprite* Language_Title = nullptr;
   Loading_Bar_Parts Bar;

@@ -9,17 +9,17 @@ class Baby_setting_panel;
 // The title screen's settings panel, written at its set-up.
 extern Baby_setting_panel* Mainscreen_setting;
 
-class Main_Screen : public eng::Layer {
+class Main_Screen : public eng::Pane {
  public:
   static eng::Scene* createScene();
   std::string className() const override { return "Main_Screen"; }
 
-  bool init() override;
-  void onExit() override;
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
-  void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+  bool setUp() override;
+  void onLeave() override;
+  bool onDown(eng::Finger* touch, eng::InputEvent* event) override;
+  void onMove(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onUp(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onKeyUp(eng::Key code, eng::InputEvent* event) override;
 
   void MultiLang_clicked(eng::Node* sender);
   void PrivacyPolicy_clicked(eng::Node* sender);
@@ -33,7 +33,7 @@ class Main_Screen : public eng::Layer {
   // Builds the stored language's title picture (none when it cannot be made).
   void IS_LANG_CHANGED();
 
-  eng::Size Window_Size;
+  eng::Extent Window_Size;
   eng::Sprite* Background = nullptr;
   eng::Sprite* Left_Filler = nullptr;
   eng::Sprite* Right_Filler = nullptr;
@@ -41,10 +41,10 @@ class Main_Screen : public eng::Layer {
   eng::Sprite* Second_Character = nullptr;
   eng::Sprite* Language_Title = nullptr;
   eng::Sprite* Play_Sprite = nullptr;
-  eng::MenuItemImage* Language_Button = nullptr;
-  eng::Menu* Language_Menu = nullptr;
-  eng::MenuItemImage* Privacy_Button = nullptr;
-  eng::Menu* Privacy_Menu = nullptr;
+  eng::TapItem* Language_Button = nullptr;
+  eng::TapMenu* Language_Menu = nullptr;
+  eng::TapItem* Privacy_Button = nullptr;
+  eng::TapMenu* Privacy_Menu = nullptr;
   eng::Sprite* Finger_Sprite = nullptr;
   eng::Sprite* Social_Icon = nullptr;
   bool IS_Leaving = false;

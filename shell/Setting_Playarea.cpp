@@ -9,7 +9,7 @@ Setting_Playarea* Setting_Playarea::create() {
   return shell::Create_Layer<Setting_Playarea>();
 }
 
-bool Setting_Playarea::init() {
+bool Setting_Playarea::setUp() {
   if (!Init_Panel()) return false;
   Add_Button(2, "Tidora_Setting_Menu-Button.png");
   Add_Music_Button(false);
@@ -23,7 +23,7 @@ int Setting_Playarea::fanDirection() const {
   return setting_panel_open_mode;
 }
 
-void Setting_Playarea::Act_On(int tag, eng::MenuItemImage* item) {
+void Setting_Playarea::Act_On(int tag, eng::TapItem* item) {
   switch (tag) {
     case 2:
       Pulse(item, {{0.9f, 0.2f}, {1.0f, 0.2f}});
@@ -31,7 +31,7 @@ void Setting_Playarea::Act_On(int tag, eng::MenuItemImage* item) {
       if (IS_Home_Pressed) return;
       IS_Home_Pressed = true;
       IS_KeyBack_Enabled = false;
-      scheduleOnce(&Setting_Playarea::goto_levelScreen, 1.0f);
+      tickOnce(&Setting_Playarea::goto_levelScreen, 1.0f);
       break;
     case 3:
       Pulse(item, {{0.9f, 0.2f}, {1.0f, 0.2f}});
@@ -51,9 +51,9 @@ void Setting_Playarea::Act_On(int tag, eng::MenuItemImage* item) {
 }
 
 void Setting_Playarea::goto_levelScreen(float) {
-  if (shell::Is_Leaving(this) || getParent() == nullptr) return;
+  if (shell::Is_Leaving(this) || parent() == nullptr) return;
   AdmobHelper::Hide_RectAngleBannerAd();
   if (PlayArea_Exit_Loading* overlay = PlayArea_Exit_Loading::create()) {
-    getParent()->addChild(overlay, 100000);
+    parent()->attach(overlay, 100000);
   }
 }

@@ -9,7 +9,7 @@ class Setting_Playarea : public SettingPanel {
   static Setting_Playarea* create();
   std::string className() const override { return "Setting_Playarea"; }
 
-  bool init() override;
+  bool setUp() override;
   // 1 s after home: the leaving overlay over the play scene's layer.
   void goto_levelScreen(float dt);
 
@@ -19,5 +19,5 @@ class Setting_Playarea : public SettingPanel {
  protected:
   int fanDirection() const override;
   int itemIndex(int tag) const override { return tag - 1; }
-  void Act_On(int tag, eng::MenuItemImage* item) override;
+  void Act_On(int tag, eng::TapItem* item) override;
 };

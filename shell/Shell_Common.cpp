@@ -5,8 +5,8 @@
 
 namespace shell {
 
-eng::Size Win_Size() {
-  return eng::Director::getInstance()->getWinSize();
+eng::Extent Win_Size() {
+  return eng::Runtime::instance()->windowSize();
 }
 float Fx() {
   return Win_Size().width / 1024.0f;
@@ -17,51 +17,47 @@ float Fy() {
 float Mean_Scale() {
   return (Fx() + Fy()) / 2.0f;
 }
-eng::Vec2 Design(float x, float y) {
+eng::Point Design(float x, float y) {
   return {x * Fx(), y * Fy()};
 }
 
 bool Vfx_On() {
-  return eng::Settings::instance().getBoolForKey(keys::IS_VFX_Sound, true);
+  return eng::Settings::instance().boolValue(keys::IS_VFX_Sound, true);
 }
 
 void Play_Effect(const char* file) {
-  if (Vfx_On()) eng::Audio::instance().playEffect(file);
+  if (Vfx_On()) eng::Audio::instance().playSound(file);
 }
 
 void Music_Playing() {
   eng::Audio& audio = eng::Audio::instance();
-  if (audio.isBackgroundMusicPaused()) {
-    audio.resumeBackgroundMusic();
-  } else if (!audio.isBackgroundMusicPlaying()) {
-    audio.playBackgroundMusic("Tidora_BG.mp3", true);
+  if (audio.musicPaused()) {
+    audio.resumeMusic();
+  } else if (!audio.musicPlaying()) {
+    audio.playMusic("Tidora_BG.mp3", true);
   }
 }
 
 void Set_Dispatch(bool on) {
-  eng::Director::getInstance()->getEventDispatcher()->setEnabled(on);
+  eng::Runtime::instance()->input()->setEnabled(on);
 }
 
-void Bind_Touches(eng::Layer* layer) {
-  auto listener = eng::EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [layer](eng::Touch* t, eng::Event* e) {
-    return layer->onTouchBegan(t, e);
-  };
-  listener->onTouchMoved = [layer](eng::Touch* t, eng::Event* e) { layer->onTouchMoved(t, e); };
-  listener->onTouchEnded = [layer](eng::Touch* t, eng::Event* e) { layer->onTouchEnded(t, e); };
-  eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      std::move(listener), layer);
+void Bind_Touches(eng::Pane* layer) {
+  auto listener = eng::FingerListener::make();
+  listener->onDown = [layer](eng::Finger* t, eng::InputEvent* e) { return layer->onDown(t, e); };
+  listener->onMove = [layer](eng::Finger* t, eng::InputEvent* e) { layer->onMove(t, e); };
+  listener->onUp = [layer](eng::Finger* t, eng::InputEvent* e) { layer->onUp(t, e); };
+  eng::Runtime::instance()->input()->listen(std::move(listener), layer);
 }
 
 void Add_Idle_Key_Listener(eng::Node* node) {
-  auto listener = eng::EventListenerKeyboard::create();
-  listener->onKeyReleased = [](eng::KeyCode, eng::Event*) {};
-  eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      std::move(listener), node);
+  auto listener = eng::KeyListener::make();
+  listener->onKeyUp = [](eng::Key, eng::InputEvent*) {};
+  eng::Runtime::instance()->input()->listen(std::move(listener), node);
 }
 
 eng::ActionPtr Title_Wobble() {
-  return eng::RepeatForever(eng::Seq(eng::RotateTo(0.5f, -3.0f), eng::RotateTo(0.5f, 3.0f)));
+  return eng::loopForever(eng::inOrder(eng::turnTo(0.5f, -3.0f), eng::turnTo(0.5f, 3.0f)));
 }
 
 bool Host_Scale_Known() {
@@ -70,9 +66,9 @@ bool Host_Scale_Known() {
   return false;
 }
 
-bool Squeeze_Layer(eng::Layer* layer, float seconds) {
-  if (layer->getScaleY() != 1.0f) return false;
-  layer->runAction(eng::ScaleTo(seconds, Fx(), Fy() * scale_view));
+bool Squeeze_Layer(eng::Pane* layer, float seconds) {
+  if (layer->scaleY() != 1.0f) return false;
+  layer->animate(eng::growTo(seconds, Fx(), Fy() * scale_view));
   return true;
 }
 
@@ -81,7 +77,7 @@ const Burst_Kind& Random_Burst() {
 }
 
 bool Is_Leaving(const eng::Node* node) {
-  return eng::Director::getInstance()->isLeaving(node);
+  return eng::Runtime::instance()->isLeaving(node);
 }
 
 bool Leave_Once(const eng::Node* self, bool& leaving, eng::Scene* (*factory)(),
@@ -90,7 +86,7 @@ bool Leave_Once(const eng::Node* self, bool& leaving, eng::Scene* (*factory)(),
   eng::Scene* next = factory();
   if (next == nullptr) return false;
   leaving = true;
-  eng::Director::getInstance()->replaceScene(next, transition);
+  eng::Runtime::instance()->switchTo(next, transition);
   return true;
 }
 

@@ -8,13 +8,13 @@
 
 namespace shell {
 
-eng::Size Win_Size();
+eng::Extent Win_Size();
 // Window factors W/1024 and H/768, and their mean.
 float Fx();
 float Fy();
 float Mean_Scale();
 // A design point of the 1024 x 768 grid in window units.
-eng::Vec2 Design(float x, float y);
+eng::Point Design(float x, float y);
 
 bool Vfx_On();
 // Plays a one-shot effect while effects are on.
@@ -25,7 +25,7 @@ void Music_Playing();
 // All event dispatch on or off.
 void Set_Dispatch(bool on);
 // Binds the layer's began/moved/ended hooks to a one-by-one listener (scene-graph priority).
-void Bind_Touches(eng::Layer* layer);
+void Bind_Touches(eng::Pane* layer);
 // A key listener whose callbacks do nothing (the layer's own key hook does the work).
 void Add_Idle_Key_Listener(eng::Node* node);
 
@@ -37,7 +37,7 @@ eng::ActionPtr Title_Wobble();
 bool Host_Scale_Known();
 // The vertical squeeze by scale_view toward the top edge, over `seconds`, once the layer
 // stands at vertical scale 1. Returns whether it started.
-bool Squeeze_Layer(eng::Layer* layer, float seconds);
+bool Squeeze_Layer(eng::Pane* layer, float seconds);
 
 // Is the screen that holds this node on its way out?
 bool Is_Leaving(const eng::Node* node);
@@ -52,18 +52,18 @@ template <class T>
 T* Create_Layer() {
   T* layer = new (std::nothrow) T();
   if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
+  if (!layer->setUp()) {
     delete layer;
     return nullptr;
   }
-  return eng::autorelease(layer);
+  return eng::intoPool(layer);
 }
 
 // A new scene holding one new T (no layer when its set-up fails).
 template <class T>
 eng::Scene* Create_Scene_With() {
-  eng::Scene* scene = eng::Scene::create();
-  if (T* layer = Create_Layer<T>()) scene->addChild(layer);
+  eng::Scene* scene = eng::Scene::make();
+  if (T* layer = Create_Layer<T>()) scene->attach(layer);
   return scene;
 }
 
@@ -72,8 +72,8 @@ template <class T>
 eng::Scene* Scene_Or_None() {
   T* layer = Create_Layer<T>();
   if (layer == nullptr) return nullptr;
-  eng::Scene* scene = eng::Scene::create();
-  scene->addChild(layer);
+  eng::Scene* scene = eng::Scene::make();
+  scene->attach(layer);
   return scene;
 }
 
@@ -91,6 +91,6 @@ inline constexpr Burst_Kind Burst_Kinds[5] = {
 const Burst_Kind& Random_Burst();
 
 // The popups' way of closing: the whole layer goes to a point far off screen.
-inline constexpr eng::Vec2 Far_Away{564654592.0f, 56456456.0f};
+inline constexpr eng::Point Far_Away{564654592.0f, 56456456.0f};
 
 }  // namespace shell

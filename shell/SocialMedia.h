@@ -4,16 +4,16 @@
 
 #include "eng/engine.h"
 
-class SocialMedia : public eng::Layer {
+class SocialMedia : public eng::Pane {
  public:
   static SocialMedia* create();
   std::string className() const override { return "SocialMedia"; }
 
-  bool init() override;
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override { return true; }
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
-  void onKeyReleased(eng::KeyCode code, eng::Event* event) override {}
+  bool setUp() override;
+  bool onDown(eng::Finger* touch, eng::InputEvent* event) override { return true; }
+  void onMove(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onUp(eng::Finger* touch, eng::InputEvent* event) override {}
+  void onKeyUp(eng::Key code, eng::InputEvent* event) override {}
 
   void CAll_Layer_Social_Media();
   void Social_Media_Button_clicked(eng::Node* sender);
@@ -24,14 +24,14 @@ class SocialMedia : public eng::Layer {
   // The page of a link button, by tag 1 to 4; null for any other tag.
   static const char* Link_For(int tag);
 
-  eng::LayerColor* Container = nullptr;
-  eng::MenuItemImage* Backdrop_Item = nullptr;
-  eng::Menu* Backdrop_Menu = nullptr;
-  eng::MenuItemImage* Frame_Item = nullptr;
-  eng::Menu* Frame_Menu = nullptr;
-  eng::MenuItemImage* Link_Items[5] = {};  // by tag 1 to 4
-  eng::Menu* Link_Menus[5] = {};
-  eng::MenuItemImage* Close_Item = nullptr;
-  eng::Menu* Close_Menu = nullptr;
-  eng::Size Window_Size;
+  eng::ColourPane* Container = nullptr;
+  eng::TapItem* Backdrop_Item = nullptr;
+  eng::TapMenu* Backdrop_Menu = nullptr;
+  eng::TapItem* Frame_Item = nullptr;
+  eng::TapMenu* Frame_Menu = nullptr;
+  eng::TapItem* Link_Items[5] = {};  // by tag 1 to 4
+  eng::TapMenu* Link_Menus[5] = {};
+  eng::TapItem* Close_Item = nullptr;
+  eng::TapMenu* Close_Menu = nullptr;
+  eng::Extent Window_Size;
 };

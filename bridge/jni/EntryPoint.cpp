@@ -1,7 +1,7 @@
 // The library's entry point when a Java VM loads it.
 #include <jni.h>
 
-#include "app/AppDelegate.h"
+#include "app/TidoraApp.h"
 #include "bridge/AdmobHelper.h"
 #include "eng/jni_bridge.h"
 

@@ -1,6 +1,6 @@
 // Native methods that the host activity and the advertising SDK declare. The export names
 // follow the JNI naming for their classes: the host activity is AppActivityClassName
-// ("org/tidora/game/AppActivity"), the SDK's class is "com/zupria/ads/ZupriaRewardedAdmob".
+// ("org/tidora/host/TidoraActivity"), the SDK's class is "com/zupria/ads/ZupriaRewardedAdmob".
 // Whether the host declares them static or not and whatever it passes, they take no arguments.
 #include <jni.h>
 
@@ -8,23 +8,23 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_org_tidora_game_AppActivity_callCppMethod(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_tidora_host_TidoraActivity_callCppMethod(JNIEnv*, jobject) {
   callCppMethod();
 }
 
-JNIEXPORT void JNICALL Java_org_tidora_game_AppActivity_IsBannerAdLoaded(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_tidora_host_TidoraActivity_IsBannerAdLoaded(JNIEnv*, jobject) {
   IsBannerAdLoaded();
 }
 
-JNIEXPORT void JNICALL Java_org_tidora_game_AppActivity_AppRated(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_tidora_host_TidoraActivity_AppRated(JNIEnv*, jobject) {
   AppRated();
 }
 
-JNIEXPORT void JNICALL Java_org_tidora_game_AppActivity_TimerStart(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_tidora_host_TidoraActivity_TimerStart(JNIEnv*, jobject) {
   TimerStart();
 }
 
-JNIEXPORT void JNICALL Java_org_tidora_game_AppActivity_KeybackCalled(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_tidora_host_TidoraActivity_KeybackCalled(JNIEnv*, jobject) {
   KeybackCalled();
 }
 

@@ -3,7 +3,7 @@
 
 namespace eng::jniglue {
 
-// Called once from the library's load hook, through makeJniBridge: makes the director on the
+// Called once from the library's load hook, through makeJniBridge: makes the runtime on the
 // loading thread (input threads only ever find it made) and installs the link opener.
 void install();
 

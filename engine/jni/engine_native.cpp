@@ -9,16 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "eng/director.h"
 #include "eng/frame_pacer.h"
 #include "eng/jni_bridge.h"
+#include "eng/runtime.h"
 #include "eng/services.h"
 #include "engine_glue.h"
 
 namespace eng {
 namespace {
 
-using Phase = EventDispatcher::TouchPhase;
+using Phase = InputRouter::FingerPhase;
 
 constexpr int kAndroidKeyBack = 4;  // KeyEvent.KEYCODE_BACK
 
@@ -44,8 +44,8 @@ bool g_launched = false;
 bool g_paused = false;
 
 void refreshViewMapping() {
-  const GLView* view = Director::getInstance()->getOpenGLView();
-  const Vec2 unit = view != nullptr ? view->frameToDesign({1.0f, 1.0f}) : Vec2(1.0f, 1.0f);
+  const Surface* view = Runtime::instance()->surface();
+  const Point unit = view != nullptr ? view->pixelToDesign({1.0f, 1.0f}) : Point(1.0f, 1.0f);
   std::lock_guard<std::mutex> lock(g_input.mutex);
   g_input.toDesignX = unit.x;
   g_input.toDesignY = unit.y;
@@ -99,16 +99,16 @@ void setSurfaceSize(jint width, jint height) {
     logf("Surface size %dx%d ignored", static_cast<int>(width), static_cast<int>(height));
     return;
   }
-  Director* director = Director::getInstance();
-  if (director->getOpenGLView() == nullptr) director->setOpenGLView(GLView::create("Tidora"));
-  director->getOpenGLView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  Runtime* runtime = Runtime::instance();
+  if (runtime->surface() == nullptr) runtime->setSurface(Surface::make("Tidora"));
+  runtime->surface()->setPixelSize(static_cast<float>(width), static_cast<float>(height));
 }
 
 // Forwards one event of the first active pointer; other pointers are ignored until it lifts.
 void touch(Phase phase, jint id, jfloat x, jfloat y) {
   std::lock_guard<std::mutex> lock(g_input.mutex);
-  const Vec2 point(x * g_input.toDesignX, y * g_input.toDesignY);
-  Director* director = Director::getInstance();
+  const Point point(x * g_input.toDesignX, y * g_input.toDesignY);
+  Runtime* runtime = Runtime::instance();
   if (!g_input.tracking) {
     if (phase != Phase::Began) return;
     g_input.tracking = true;
@@ -117,17 +117,17 @@ void touch(Phase phase, jint id, jfloat x, jfloat y) {
     return;
   } else if (phase == Phase::Began) {
     // The lift of the previous touch was lost: end that one so the new one starts clean.
-    director->queueTouch(Phase::Cancelled, id, point);
+    runtime->queueTouch(Phase::Cancelled, id, point);
   }
   if (phase == Phase::Ended || phase == Phase::Cancelled) g_input.tracking = false;
-  director->queueTouch(phase, id, point);
+  runtime->queueTouch(phase, id, point);
 }
 
 void key(jint code, bool pressed) {
   // Only the back key means anything to the game; other device keys (volume and so on) stay
   // the system's.
   if (code != kAndroidKeyBack) return;
-  Director::getInstance()->queueKey(KeyCode::KEY_BACK, pressed);
+  Runtime::instance()->queueKey(Key::Back, pressed);
 }
 
 std::int64_t monotonicNanos() {
@@ -151,7 +151,7 @@ void guarded(const char* what, Work work) {
 void openLinkThroughJava(const std::string& url) {
   JavaBridge& bridge = javaBridge();
   if (auto method =
-          bridge.findStaticMethod(kEngineHelperClass, "openURL", "(Ljava/lang/String;)V")) {
+          bridge.findStaticMethod(kEngineHelperClass, "openLink", "(Ljava/lang/String;)V")) {
     bridge.callStaticVoid(*method, {JavaArg::ofString(url)});
   }
 }
@@ -159,14 +159,14 @@ void openLinkThroughJava(const std::string& url) {
 }  // namespace
 
 void jniglue::install() {
-  Director::getInstance();
+  Runtime::instance();
   Platform::instance().setLinkOpener(openLinkThroughJava);
 }
 
 }  // namespace eng
 
 using eng::guarded;
-using Phase = eng::EventDispatcher::TouchPhase;
+using Phase = eng::InputRouter::FingerPhase;
 
 extern "C" {
 
@@ -179,13 +179,13 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceCreated(JNIEnv
     if (eng::g_launched) return;
     eng::g_launched = true;
     eng::openStoreAndSeed();
-    eng::Application* app = eng::Application::getInstance();
+    eng::App* app = eng::App::instance();
     if (app == nullptr) {
       eng::log("Engine: no application to launch");
       return;
     }
-    app->initGLContextAttrs();
-    if (!app->applicationDidFinishLaunching()) eng::log("Engine: the application did not launch");
+    app->chooseSurfaceFormat();
+    if (!app->onLaunch()) eng::log("Engine: the application did not launch");
     eng::refreshViewMapping();  // the launch sets the design size
   });
 }
@@ -202,8 +202,8 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_drawFrame(JNIEnv*, jc
   guarded("drawFrame", [] {
     eng::syncFromPlatform();
     const int steps = eng::g_pacer.advance(eng::monotonicNanos());
-    eng::Director* director = eng::Director::getInstance();
-    for (int i = 0; i < steps; ++i) director->step();
+    eng::Runtime* runtime = eng::Runtime::instance();
+    for (int i = 0; i < steps; ++i) runtime->step();
   });
 }
 
@@ -236,10 +236,10 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_pause(JNIEnv*, jclass
       std::lock_guard<std::mutex> lock(eng::g_input.mutex);
       eng::g_input.tracking = false;  // its lift may never come
     }
-    if (eng::Application* app = eng::Application::getInstance()) {
-      app->applicationDidEnterBackground();
+    if (eng::App* app = eng::App::instance()) {
+      app->onBackground();
     } else {
-      eng::Director::getInstance()->stopAnimation();
+      eng::Runtime::instance()->pauseFrames();
     }
   });
 }
@@ -250,10 +250,10 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_resume(JNIEnv*, jclas
     if (!eng::g_paused) return;
     eng::g_paused = false;
     eng::g_pacer.reset();
-    if (eng::Application* app = eng::Application::getInstance()) {
-      app->applicationWillEnterForeground();
+    if (eng::App* app = eng::App::instance()) {
+      app->onForeground();
     } else {
-      eng::Director::getInstance()->startAnimation();
+      eng::Runtime::instance()->resumeFrames();
     }
   });
 }

@@ -82,7 +82,7 @@ class MixerSink : public AudioSink {
     if (open_) Mix_VolumeMusic(mixVolume(v));
   }
 
-  void playEffect(unsigned id, const std::string& file, bool loop) override {
+  void playSound(unsigned id, const std::string& file, bool loop) override {
     if (!open_) return;
     Mix_Chunk* chunk = effect(file);
     if (!chunk) return;
@@ -91,24 +91,24 @@ class MixerSink : public AudioSink {
     Mix_Volume(ch, mixVolume(effectsVolume_));
     owner_[ch] = id;
   }
-  void stopEffect(unsigned id) override {
+  void stopSound(unsigned id) override {
     const int ch = channelOf(id);
     if (ch >= 0) Mix_HaltChannel(ch);
   }
-  void stopAllEffects() override {
+  void stopAllSounds() override {
     if (open_) Mix_HaltChannel(-1);
   }
-  void pauseAllEffects() override {
+  void pauseAllSounds() override {
     if (open_) Mix_Pause(-1);
   }
-  void resumeAllEffects() override {
+  void resumeAllSounds() override {
     if (open_) Mix_Resume(-1);
   }
-  void setEffectsVolume(float v) override {
+  void setSoundVolume(float v) override {
     effectsVolume_ = v;
     if (open_) Mix_Volume(-1, mixVolume(v));
   }
-  bool isEffectPlaying(unsigned id) override { return channelOf(id) >= 0; }
+  bool isSoundPlaying(unsigned id) override { return channelOf(id) >= 0; }
 
  private:
   static bool exists(const std::string& p) {
@@ -147,7 +147,7 @@ class MixerSink : public AudioSink {
 
 }  // namespace
 
-std::unique_ptr<AudioSink> createMixerSink(const std::string& assetsDir) {
+std::unique_ptr<AudioSink> makeMixerSink(const std::string& assetsDir) {
   return std::make_unique<MixerSink>(assetsDir);
 }
 

@@ -9,10 +9,10 @@ namespace eng::sdl {
 struct Offscreen::Impl {
   SurfacePtr surface;
   SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlRenderer> draw;
+  std::unique_ptr<SdlRenderer> paint;
 
   ~Impl() {
-    draw.reset();  // its textures belong to the renderer
+    paint.reset();  // its textures belong to the renderer
     if (renderer) SDL_DestroyRenderer(renderer);
   }
 };
@@ -26,31 +26,31 @@ Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
     logf("Off-screen renderer unavailable: %s", SDL_GetError());
     return;
   }
-  impl_->draw =
+  impl_->paint =
       std::make_unique<SdlRenderer>(impl_->renderer, impl_->surface->w, impl_->surface->h);
 }
 
 Offscreen::~Offscreen() = default;
 
 void Offscreen::renderFrame() {
-  if (!impl_->draw) return;
-  impl_->draw->renderFrame(*Director::getInstance());
+  if (!impl_->paint) return;
+  impl_->paint->renderFrame(*Runtime::instance());
   SDL_RenderFlush(impl_->renderer);
 }
 
-void Offscreen::renderNode(Node* root, Color4B background) {
-  if (!impl_->draw) return;
-  impl_->draw->renderTree(root, background);
+void Offscreen::renderNode(Node* root, Rgba background) {
+  if (!impl_->paint) return;
+  impl_->paint->renderTree(root, background);
   SDL_RenderFlush(impl_->renderer);
 }
 
-Color4B Offscreen::pixel(int x, int y) const {
+Rgba Offscreen::pixel(int x, int y) const {
   SDL_Surface* s = impl_->surface.get();
   if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
   const int row = s->h - 1 - y;
   Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
                                               row * s->pitch + x * 4);
-  Color4B c;
+  Rgba c;
   SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
   return c;
 }

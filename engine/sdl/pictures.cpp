@@ -64,12 +64,12 @@ std::vector<std::string> wrapName(TTF_Font* font, const std::string& name, int w
 }
 
 // A rectangle in the name's colour, a darker rim, and the name in the middle.
-SurfacePtr makePlaceholder(const std::string& name, Size size) {
+SurfacePtr makePlaceholder(const std::string& name, Extent size) {
   int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxPlaceholderSide);
   int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxPlaceholderSide);
   SurfacePtr s = makeSurface(w, h);
   if (!s) return s;
-  Color4B c = placeholderColor(name);
+  Rgba c = placeholderColor(name);
   SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
   if (w >= 8 && h >= 8) {
     Uint32 rim = SDL_MapRGBA(s->format, c.r * 3 / 5, c.g * 3 / 5, c.b * 3 / 5, 255);
@@ -155,10 +155,10 @@ SDL_Surface* Pictures::loadFile(const std::string& path) {
   return files_.emplace(path, std::move(s)).first->second.get();
 }
 
-std::optional<Size> Pictures::probe(const std::string& path) {
+std::optional<Extent> Pictures::probe(const std::string& path) {
   SDL_Surface* s = loadFile(path);
   if (!s) return std::nullopt;
-  return Size(static_cast<float>(s->w), static_cast<float>(s->h));
+  return Extent(static_cast<float>(s->w), static_cast<float>(s->h));
 }
 
 SDL_Surface* Pictures::surface(const std::string& name) {
@@ -258,7 +258,8 @@ void initMedia() {
   }
   PictureCatalogue::instance().setProbe(
       [](const std::string& path) { return Pictures::instance().probe(path); });
-  setPictureSource([](const std::string& name, Size) { return Pictures::instance().pixels(name); });
+  setPictureSource(
+      [](const std::string& name, Extent) { return Pictures::instance().pixels(name); });
 }
 
 void clearMediaCaches() {

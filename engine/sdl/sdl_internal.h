@@ -13,9 +13,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "eng/director.h"
-#include "eng/render_texture.h"
+#include "eng/canvas.h"
 #include "eng/renderer.h"
+#include "eng/runtime.h"
 #include "eng/scene.h"
 
 namespace eng::sdl {
@@ -40,7 +40,7 @@ class Pictures {
   // Premultiplied copy of surface(name), for render textures.
   PixelImagePtr pixels(const std::string& name);
   // A real file's size (nullopt when the file is absent or unreadable).
-  std::optional<Size> probe(const std::string& path);
+  std::optional<Extent> probe(const std::string& path);
   void clear();
 
  private:
@@ -75,17 +75,17 @@ class SdlRenderer : public Renderer {
   SdlRenderer(SDL_Renderer* r, int width, int height);
   ~SdlRenderer() override;
 
-  void renderFrame(Director& d);
-  void renderTree(Node* root, Color4B background);
+  void renderFrame(Runtime& d);
+  void renderTree(Node* root, Rgba background);
 
-  void drawPicture(const std::string& picture, Size contentSize, const Affine& world, int opacity,
-                   bool flipX, Color3B tint) override;
-  void drawRect(Size size, const Affine& world, Color4B color) override;
-  void drawLabel(const Label& label, const Affine& world) override;
-  void drawLoadingBar(const LoadingBar& bar, const Affine& world) override;
-  void drawParticles(const ParticleSystemQuad& ps, const Affine& world) override;
-  void drawRenderTexture(const RenderTexture& rt, const Affine& world) override;
-  void pushClip(const Rect& worldRect) override;
+  void drawPicture(const std::string& picture, Extent contentSize, const Affine& world, int opacity,
+                   bool flipX, Rgb tint) override;
+  void drawRect(Extent size, const Affine& world, Rgba color) override;
+  void drawLabel(const Caption& label, const Affine& world) override;
+  void drawLoadingBar(const ProgressBar& bar, const Affine& world) override;
+  void drawParticles(const Emitter& ps, const Affine& world) override;
+  void drawCanvas(const Canvas& rt, const Affine& world) override;
+  void pushClip(const Box& worldRect) override;
   void popClip() override;
 
  private:
@@ -96,12 +96,12 @@ class SdlRenderer : public Renderer {
   SDL_Texture* dot();
   SDL_Texture* white();
   SDL_Texture* target(int which);
-  void quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv, SDL_Color mod, bool flipX);
-  void drawScene(Scene* s);
+  void quad(SDL_Texture* tex, Extent local, const Affine& world, Uv uv, SDL_Color mod, bool flipX);
+  void paintFrame(Scene* s);
   void fillBlack(float alpha);
   void drawRadial(SDL_Texture* incoming, float progress);
   void drawColumns(SDL_Texture* outgoing, float progress);
-  SDL_FPoint toScreen(Vec2 p) const;
+  SDL_FPoint toScreen(Point p) const;
   void applyClip();
   void endFrame();
 
@@ -127,12 +127,12 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> opaque, partial;  // the tiles as rectangles, texture rows top-down
   };
   // Made and brought up to date as needed; null when SDL cannot make it.
-  RtTex* texture(const RenderTexture& rt);
-  void upload(const RenderTexture& rt, RtTex& e);
+  RtTex* texture(const Canvas& rt);
+  void upload(const Canvas& rt, RtTex& e);
   // Where the texture's top-left corner lands when it can be copied tile by tile.
-  bool tilesAt(const RenderTexture& rt, const Affine& world, int& x, int& y) const;
-  bool drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world);
-  std::unordered_map<const RenderTexture*, RtTex> rts_;
+  bool tilesAt(const Canvas& rt, const Affine& world, int& x, int& y) const;
+  bool drawTiles(const Canvas& rt, const RtTex& e, const Affine& world);
+  std::unordered_map<const Canvas*, RtTex> rts_;
   std::vector<Uint32> rtScratch_;
   bool software_ = false;
 
@@ -142,7 +142,7 @@ class SdlRenderer : public Renderer {
   struct Cover {
     const RtTex* tex = nullptr;
     int x = 0, y = 0;
-    std::size_t draw = 0;
+    std::size_t paint = 0;
   };
   void drawTree(Node* root);
   bool covered(const Cover& c, int cx, int cy) const;

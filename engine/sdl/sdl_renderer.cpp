@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-SDL_Color modColor(Color3B tint, int opacity) {
+SDL_Color modColor(Rgb tint, int opacity) {
   return {tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
 }
 
@@ -134,25 +134,23 @@ void mergeCells(int cols, int rows, std::uint8_t skip, KindAt kindAt, Cells cell
 class DrawPlan : public Renderer {
  public:
   struct Texture {
-    const RenderTexture* rt = nullptr;
+    const Canvas* rt = nullptr;
     Affine world;
-    std::size_t draw = 0;
+    std::size_t paint = 0;
   };
   std::vector<Texture> unclipped;  // the textures drawn outside every clip
   std::size_t draws = 0;
 
-  void drawPicture(const std::string&, Size, const Affine&, int, bool, Color3B) override {
-    ++draws;
-  }
-  void drawRect(Size, const Affine&, Color4B) override { ++draws; }
-  void drawLabel(const Label&, const Affine&) override { ++draws; }
-  void drawLoadingBar(const LoadingBar&, const Affine&) override { ++draws; }
-  void drawParticles(const ParticleSystemQuad&, const Affine&) override { ++draws; }
-  void drawRenderTexture(const RenderTexture& rt, const Affine& world) override {
+  void drawPicture(const std::string&, Extent, const Affine&, int, bool, Rgb) override { ++draws; }
+  void drawRect(Extent, const Affine&, Rgba) override { ++draws; }
+  void drawLabel(const Caption&, const Affine&) override { ++draws; }
+  void drawLoadingBar(const ProgressBar&, const Affine&) override { ++draws; }
+  void drawParticles(const Emitter&, const Affine&) override { ++draws; }
+  void drawCanvas(const Canvas& rt, const Affine& world) override {
     if (clips_ == 0) unclipped.push_back({&rt, world, draws});
     ++draws;
   }
-  void pushClip(const Rect&) override { ++clips_; }
+  void pushClip(const Box&) override { ++clips_; }
   void popClip() override { clips_ = std::max(0, clips_ - 1); }
 
  private:
@@ -168,7 +166,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height) : r_(r), w_(wid
 
 SdlRenderer::~SdlRenderer() = default;
 
-SDL_FPoint SdlRenderer::toScreen(Vec2 p) const {
+SDL_FPoint SdlRenderer::toScreen(Point p) const {
   return {p.x, static_cast<float>(h_) - p.y};
 }
 
@@ -217,7 +215,7 @@ SDL_Texture* SdlRenderer::target(int which) {
 
 // Every picture goes through SDL's copy (upright or turned). SDL 2.26's software renderer can
 // crash on large textured triangles, so nothing here draws textured triangles at all.
-void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv, SDL_Color mod,
+void SdlRenderer::quad(SDL_Texture* tex, Extent local, const Affine& world, Uv uv, SDL_Color mod,
                        bool flipX) {
   if (clippedAway_ || local.width <= 0.0f || local.height <= 0.0f || mod.a == 0) return;
   // Where the picture's top-left, top-right and bottom-left corners land on the target.
@@ -280,25 +278,25 @@ void SdlRenderer::quad(SDL_Texture* tex, Size local, const Affine& world, Uv uv,
   SDL_SetTextureAlphaMod(tex, 255);
 }
 
-void SdlRenderer::drawPicture(const std::string& name, Size contentSize, const Affine& world,
-                              int opacity, bool flipX, Color3B tint) {
+void SdlRenderer::drawPicture(const std::string& name, Extent contentSize, const Affine& world,
+                              int opacity, bool flipX, Rgb tint) {
   drawing_ = draws_++;
   quad(picture(name), contentSize, world, Uv{}, modColor(tint, opacity), flipX);
 }
 
-void SdlRenderer::drawRect(Size size, const Affine& world, Color4B c) {
+void SdlRenderer::drawRect(Extent size, const Affine& world, Rgba c) {
   drawing_ = draws_++;
   quad(nullptr, size, world, Uv{}, SDL_Color{c.r, c.g, c.b, c.a}, false);
 }
 
-void SdlRenderer::drawLabel(const Label& label, const Affine& world) {
+void SdlRenderer::drawLabel(const Caption& label, const Affine& world) {
   drawing_ = draws_++;
-  const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize())));
-  auto key = std::make_tuple(label.getString(), label.getFontFile(), px);
+  const int px = std::max(1, static_cast<int>(std::lround(label.fontSize())));
+  auto key = std::make_tuple(label.text(), label.fontFile(), px);
   auto it = labels_.find(key);
   if (it == labels_.end()) {
     LabelTex lt;
-    if (SurfacePtr s = renderText(label.getString(), label.getFontFile(), px)) {
+    if (SurfacePtr s = renderText(label.text(), label.fontFile(), px)) {
       lt.tex.reset(SDL_CreateTextureFromSurface(r_, s.get()));
       lt.w = s->w;
       lt.h = s->h;
@@ -310,36 +308,35 @@ void SdlRenderer::drawLabel(const Label& label, const Affine& world) {
   lt.used = true;
   if (!lt.tex) return;
   // Centred across the label's box and hanging from its top edge.
-  const Size cs = label.getContentSize();
+  const Extent cs = label.extent();
   Affine place{1, 0, 0, 1, (cs.width - lt.w) * 0.5f, cs.height - lt.h};
-  const Color4B c = label.getTextColor();
-  SDL_Color mod{c.r, c.g, c.b,
-                static_cast<Uint8>(c.a * std::clamp(label.getOpacity(), 0, 255) / 255)};
-  quad(lt.tex.get(), Size(lt.w, lt.h), world * place, Uv{}, mod, false);
+  const Rgba c = label.colour();
+  SDL_Color mod{c.r, c.g, c.b, static_cast<Uint8>(c.a * std::clamp(label.alpha(), 0, 255) / 255)};
+  quad(lt.tex.get(), Extent(lt.w, lt.h), world * place, Uv{}, mod, false);
 }
 
-void SdlRenderer::drawLoadingBar(const LoadingBar& bar, const Affine& world) {
+void SdlRenderer::drawLoadingBar(const ProgressBar& bar, const Affine& world) {
   drawing_ = draws_++;
-  const float p = bar.getPercent() / 100.0f;
+  const float p = bar.filled() / 100.0f;
   if (p <= 0.0f) return;
-  const Size cs = bar.getContentSize();
-  quad(picture(bar.getPictureName()), Size(cs.width * p, cs.height), world, Uv{0, 0, p, 1},
-       modColor(Color3B::WHITE, bar.getOpacity()), false);
+  const Extent cs = bar.extent();
+  quad(picture(bar.pictureName()), Extent(cs.width * p, cs.height), world, Uv{0, 0, p, 1},
+       modColor(Rgb::kWhite, bar.alpha()), false);
 }
 
-void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& world) {
+void SdlRenderer::drawParticles(const Emitter& ps, const Affine& world) {
   drawing_ = draws_++;
   if (clippedAway_) return;
   SDL_Texture* tex = ps.texturePicture().empty() ? dot() : picture(ps.texturePicture());
   if (!tex) return;
   // Round dots: upright squares at each particle's place, sized by the emitter's scale.
   const float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
-  const float alpha = std::clamp(ps.getOpacity(), 0, 255) / 255.0f;
+  const float alpha = std::clamp(ps.alpha(), 0, 255) / 255.0f;
   SDL_SetTextureBlendMode(tex, ps.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   for (const Particle& p : ps.particles()) {
     const float side = p.currentSize() * scale;
     if (!(side > 0.0f)) continue;
-    const Color4B c = p.currentColor();
+    const Rgba c = p.currentColor();
     const SDL_FPoint at = toScreen(world.apply(p.pos));
     SDL_FRect dst{at.x - side * 0.5f, at.y - side * 0.5f, side, side};
     if (hidden(outward(dst))) continue;
@@ -354,7 +351,7 @@ void SdlRenderer::drawParticles(const ParticleSystemQuad& ps, const Affine& worl
 
 // Texels are premultiplied RGBA with rows bottom-up; SDL blends straight ARGB top-down. Only what
 // changed since the last upload is converted again, which during rubbing is a stamp's square.
-void SdlRenderer::upload(const RenderTexture& rt, RtTex& e) {
+void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
   const int w = rt.pixelWidth(), h = rt.pixelHeight();
   TexelRect area{0, 0, w, h};
   if (e.revision != 0) {
@@ -422,9 +419,9 @@ void SdlRenderer::upload(const RenderTexture& rt, RtTex& e) {
 
 // Where the texture lands when it is shown upright at its own size on whole pixels, by the
 // software renderer: then it can be copied tile by tile.
-bool SdlRenderer::tilesAt(const RenderTexture& rt, const Affine& world, int& x, int& y) const {
+bool SdlRenderer::tilesAt(const Canvas& rt, const Affine& world, int& x, int& y) const {
   const int w = rt.pixelWidth(), h = rt.pixelHeight();
-  if (!software_ || rt.getContentSize() != Size(static_cast<float>(w), static_cast<float>(h)) ||
+  if (!software_ || rt.extent() != Extent(static_cast<float>(w), static_cast<float>(h)) ||
       world.a != 1.0f || world.b != 0.0f || world.c != 0.0f || world.d != 1.0f) {
     return false;
   }
@@ -442,10 +439,10 @@ bool SdlRenderer::tilesAt(const RenderTexture& rt, const Affine& world, int& x, 
 
 // Opaque tiles are copied without blending and clear ones not at all. False where tiles do not
 // apply (the caller then draws the whole texture).
-bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affine& world) {
+bool SdlRenderer::drawTiles(const Canvas& rt, const RtTex& e, const Affine& world) {
   int dx = 0, dy = 0;
   if (!tilesAt(rt, world, dx, dy)) return false;
-  const Uint8 alpha = static_cast<Uint8>(std::clamp(rt.getOpacity(), 0, 255));
+  const Uint8 alpha = static_cast<Uint8>(std::clamp(rt.alpha(), 0, 255));
   if (clippedAway_ || alpha == 0) return true;  // as quad() draws nothing
   SDL_Texture* tex = e.tex.get();
   auto copy = [&](const SDL_Rect& r) {
@@ -463,7 +460,7 @@ bool SdlRenderer::drawTiles(const RenderTexture& rt, const RtTex& e, const Affin
   return true;
 }
 
-SdlRenderer::RtTex* SdlRenderer::texture(const RenderTexture& rt) {
+SdlRenderer::RtTex* SdlRenderer::texture(const Canvas& rt) {
   const int w = rt.pixelWidth(), h = rt.pixelHeight();
   RtTex& e = rts_[&rt];
   e.used = true;
@@ -479,12 +476,11 @@ SdlRenderer::RtTex* SdlRenderer::texture(const RenderTexture& rt) {
   return &e;
 }
 
-void SdlRenderer::drawRenderTexture(const RenderTexture& rt, const Affine& world) {
+void SdlRenderer::drawCanvas(const Canvas& rt, const Affine& world) {
   drawing_ = draws_++;
   RtTex* e = texture(rt);
   if (!e || drawTiles(rt, *e, world)) return;
-  quad(e->tex.get(), rt.getContentSize(), world, Uv{}, modColor(Color3B::WHITE, rt.getOpacity()),
-       false);
+  quad(e->tex.get(), rt.extent(), world, Uv{}, modColor(Rgb::kWhite, rt.alpha()), false);
 }
 
 // A tree is walked twice: first to find the render textures that will cover what is drawn
@@ -495,14 +491,14 @@ void SdlRenderer::drawTree(Node* root) {
   if (!root) return;
   if (software_) {
     DrawPlan plan;
-    root->visit(plan, Affine{});
+    root->drawTree(plan, Affine{});
     for (const DrawPlan::Texture& t : plan.unclipped) {
       int x = 0, y = 0;
-      if (t.rt->getOpacity() < 255 || !tilesAt(*t.rt, t.world, x, y)) continue;
-      if (const RtTex* e = texture(*t.rt)) covers_.push_back({e, x, y, t.draw});
+      if (t.rt->alpha() < 255 || !tilesAt(*t.rt, t.world, x, y)) continue;
+      if (const RtTex* e = texture(*t.rt)) covers_.push_back({e, x, y, t.paint});
     }
   }
-  root->visit(*this, Affine{});
+  root->drawTree(*this, Affine{});
   covers_.clear();
 }
 
@@ -520,7 +516,7 @@ bool SdlRenderer::covered(const Cover& c, int cx, int cy) const {
 bool SdlRenderer::hidden(const SDL_Rect& box) const {
   if (box.w <= 0 || box.h <= 0) return false;
   for (const Cover& c : covers_) {
-    if (c.draw <= drawing_) continue;
+    if (c.paint <= drawing_) continue;
     const int cx0 = floorDiv(box.x - c.x, kTile), cx1 = floorDiv(box.x + box.w - 1 - c.x, kTile);
     const int cy0 = floorDiv(box.y - c.y, kTile), cy1 = floorDiv(box.y + box.h - 1 - c.y, kTile);
     bool all = true;
@@ -537,7 +533,7 @@ bool SdlRenderer::hidden(const SDL_Rect& box) const {
 void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
   const Cover* cover = nullptr;
   for (const Cover& c : covers_) {
-    if (c.draw > drawing_) cover = &c;
+    if (c.paint > drawing_) cover = &c;
   }
   if (!cover) {
     SDL_RenderCopy(r_, tex, &src, &dst);
@@ -565,12 +561,12 @@ void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_R
   }
 }
 
-void SdlRenderer::pushClip(const Rect& r) {
+void SdlRenderer::pushClip(const Box& r) {
   SDL_Rect prev = clips_.empty() ? SDL_Rect{0, 0, w_, h_} : clips_.back();
-  const int x0 = static_cast<int>(std::floor(r.getMinX()));
-  const int y0 = static_cast<int>(std::floor(h_ - r.getMaxY()));
-  const int x1 = static_cast<int>(std::ceil(r.getMaxX()));
-  const int y1 = static_cast<int>(std::ceil(h_ - r.getMinY()));
+  const int x0 = static_cast<int>(std::floor(r.left()));
+  const int y0 = static_cast<int>(std::floor(h_ - r.top()));
+  const int x1 = static_cast<int>(std::ceil(r.right()));
+  const int y1 = static_cast<int>(std::ceil(h_ - r.bottom()));
   SDL_Rect want{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_Rect out{0, 0, 0, 0};
   if (!SDL_IntersectRect(&prev, &want, &out)) out = {0, 0, 0, 0};
@@ -593,7 +589,7 @@ void SdlRenderer::applyClip() {
   }
 }
 
-void SdlRenderer::drawScene(Scene* s) {
+void SdlRenderer::paintFrame(Scene* s) {
   clips_.clear();
   applyClip();
   drawTree(s);
@@ -646,7 +642,7 @@ void SdlRenderer::drawColumns(SDL_Texture* outgoing, float progress) {
   }
 }
 
-void SdlRenderer::renderTree(Node* root, Color4B bg) {
+void SdlRenderer::renderTree(Node* root, Rgba bg) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
   SDL_RenderClear(r_);
@@ -658,34 +654,34 @@ void SdlRenderer::renderTree(Node* root, Color4B bg) {
   endFrame();
 }
 
-void SdlRenderer::renderFrame(Director& d) {
+void SdlRenderer::renderFrame(Runtime& d) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
-  Scene* in = d.getRunningScene();
-  Scene* out = d.getOutgoingScene();
+  Scene* in = d.currentScene();
+  Scene* out = d.outgoingScene();
   const Transition t = d.currentTransition();
   const float p = d.transitionProgress();
   SDL_Texture* aside = nullptr;
-  if (d.isInTransition() && out && in && t.kind != Transition::Kind::None) aside = target(0);
+  if (d.inTransition() && out && in && t.kind != Transition::Kind::None) aside = target(0);
 
   if (!aside) {
-    drawScene(in);
+    paintFrame(in);
   } else if (t.kind == Transition::Kind::Fade) {
     // Through black: out to black in the first half, black to in in the second.
-    drawScene(p < 0.5f ? out : in);
+    paintFrame(p < 0.5f ? out : in);
     fillBlack(p < 0.5f ? p * 2.0f : (1.0f - p) * 2.0f);
   } else {
-    Scene* front = t.kind == Transition::Kind::RadialCW ? in : out;
-    drawScene(t.kind == Transition::Kind::RadialCW ? out : in);
+    Scene* front = t.kind == Transition::Kind::ClockSweep ? in : out;
+    paintFrame(t.kind == Transition::Kind::ClockSweep ? out : in);
     SDL_Texture* prev = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, aside);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
-    drawScene(front);
+    paintFrame(front);
     SDL_SetRenderTarget(r_, prev);
-    if (t.kind == Transition::Kind::RadialCW) {
+    if (t.kind == Transition::Kind::ClockSweep) {
       drawRadial(aside, p);
     } else {
       drawColumns(aside, p);

@@ -7,10 +7,10 @@ namespace eng::sdl {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlRenderer> draw;
+  std::unique_ptr<SdlRenderer> paint;
 
   ~Impl() {
-    draw.reset();
+    paint.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -36,9 +36,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
   }
   std::unique_ptr<Window> w(new Window());
   w->impl_ = std::make_unique<Impl>();
-  const Size design = Director::getInstance()->getOpenGLView()
-                          ? Director::getInstance()->getOpenGLView()->getDesignResolutionSize()
-                          : Size(1024, 768);
+  const Extent design = Runtime::instance()->surface()
+                            ? Runtime::instance()->surface()->designSize()
+                            : Extent(1024, 768);
   const int dw = static_cast<int>(design.width), dh = static_cast<int>(design.height);
   w->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       dw, dh, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -50,7 +50,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
   if (!w->impl_->renderer) return fail(std::string("no renderer (") + SDL_GetError() + ")");
   // Exact fit: design units map to the window's pixels, whatever its pixel density.
   SDL_RenderSetLogicalSize(w->impl_->renderer, dw, dh);
-  w->impl_->draw = std::make_unique<SdlRenderer>(w->impl_->renderer, dw, dh);
+  w->impl_->paint = std::make_unique<SdlRenderer>(w->impl_->renderer, dw, dh);
   return w;
 }
 
@@ -63,8 +63,8 @@ std::string Window::driver() const {
 
 Window::Events Window::poll(bool input) {
   Events ev;
-  Director* d = Director::getInstance();
-  using Phase = EventDispatcher::TouchPhase;
+  Runtime* d = Runtime::instance();
+  using Phase = InputRouter::FingerPhase;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -84,16 +84,16 @@ Window::Events Window::poll(bool input) {
       case SDL_MOUSEBUTTONDOWN:
         if (input && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
           fingerDown_ = true;
-          d->queueTouch(Phase::Began, 0, Vec2(e.button.x, e.button.y));
+          d->queueTouch(Phase::Began, 0, Point(e.button.x, e.button.y));
         }
         break;
       case SDL_MOUSEMOTION:
-        if (input && fingerDown_) d->queueTouch(Phase::Moved, 0, Vec2(e.motion.x, e.motion.y));
+        if (input && fingerDown_) d->queueTouch(Phase::Moved, 0, Point(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
           fingerDown_ = false;
-          d->queueTouch(Phase::Ended, 0, Vec2(e.button.x, e.button.y));
+          d->queueTouch(Phase::Ended, 0, Point(e.button.x, e.button.y));
         }
         break;
       case SDL_KEYDOWN:
@@ -101,7 +101,7 @@ Window::Events Window::poll(bool input) {
         const SDL_Keycode k = e.key.keysym.sym;
         if (input && !e.key.repeat &&
             (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)) {
-          d->queueKey(KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
+          d->queueKey(Key::Back, e.type == SDL_KEYDOWN);
         }
         break;
       }
@@ -113,7 +113,7 @@ Window::Events Window::poll(bool input) {
 }
 
 void Window::present() {
-  impl_->draw->renderFrame(*Director::getInstance());
+  impl_->paint->renderFrame(*Runtime::instance());
   SDL_RenderPresent(impl_->renderer);
 }
 

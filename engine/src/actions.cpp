@@ -29,18 +29,18 @@ class FiniteAction : public Action {
     if (done_) return;
     if (duration_ <= 0.0 || t >= duration_ - kEndMargin) {
       done_ = true;
-      update(1.0);
+      tick(1.0);
     } else {
-      update(std::max(0.0, t / duration_));
+      tick(std::max(0.0, t / duration_));
     }
   }
   // Used by eases: write the value for progress p; `last` marks the end.
   void progressTo(double p, bool last) {
     if (done_) return;
     if (last) done_ = true;
-    update(last ? 1.0 : p);
+    tick(last ? 1.0 : p);
   }
-  virtual void update(double p) = 0;
+  virtual void tick(double p) = 0;
 
  protected:
   double duration_;
@@ -63,36 +63,37 @@ float lerp(float a, float b, double p) {
 
 class MoveToAction : public FiniteAction {
  public:
-  MoveToAction(double d, Vec2 to) : FiniteAction(d), to_(to) {}
+  MoveToAction(double d, Point to) : FiniteAction(d), to_(to) {}
   void start(Node* t) override {
     Action::start(t);
-    from_ = t->getPosition();
+    from_ = t->position();
   }
-  void update(double p) override {
-    target_->setPosition(Vec2(lerp(from_.x, to_.x, p), lerp(from_.y, to_.y, p)));
+  void tick(double p) override {
+    target_->place(Point(lerp(from_.x, to_.x, p), lerp(from_.y, to_.y, p)));
   }
 
  private:
-  Vec2 to_, from_;
+  Point to_, from_;
 };
 
 // Adds the change since its previous step, so overlapping moves sum; its total is exactly the
 // offset at the end.
 class MoveByAction : public FiniteAction {
  public:
-  MoveByAction(double d, Vec2 by) : FiniteAction(d), by_(by) {}
+  MoveByAction(double d, Point by) : FiniteAction(d), by_(by) {}
   void start(Node* t) override {
     Action::start(t);
     applied_ = {};
   }
-  void update(double p) override {
-    Vec2 want = p == 1.0 ? by_ : Vec2(static_cast<float>(by_.x * p), static_cast<float>(by_.y * p));
-    target_->setPosition(target_->getPosition() + (want - applied_));
+  void tick(double p) override {
+    Point want =
+        p == 1.0 ? by_ : Point(static_cast<float>(by_.x * p), static_cast<float>(by_.y * p));
+    target_->place(target_->position() + (want - applied_));
     applied_ = want;
   }
 
  private:
-  Vec2 by_, applied_;
+  Point by_, applied_;
 };
 
 class ScaleToAction : public FiniteAction {
@@ -101,14 +102,12 @@ class ScaleToAction : public FiniteAction {
       : FiniteAction(d), sx_(sx), sy_(sy), relative_(relative) {}
   void start(Node* t) override {
     Action::start(t);
-    fromX_ = t->getScaleX();
-    fromY_ = t->getScaleY();
+    fromX_ = t->scaleX();
+    fromY_ = t->scaleY();
     toX_ = relative_ ? fromX_ * sx_ : sx_;
     toY_ = relative_ ? fromY_ * sy_ : sy_;
   }
-  void update(double p) override {
-    target_->setScale(lerp(fromX_, toX_, p), lerp(fromY_, toY_, p));
-  }
+  void tick(double p) override { target_->setScale(lerp(fromX_, toX_, p), lerp(fromY_, toY_, p)); }
 
  private:
   float sx_, sy_;
@@ -123,14 +122,14 @@ class RotateToAction : public FiniteAction {
   RotateToAction(double d, float to) : FiniteAction(d), to_(to) {}
   void start(Node* t) override {
     Action::start(t);
-    from_ = std::fmod(static_cast<double>(t->getRotation()), 360.0);
+    from_ = std::fmod(static_cast<double>(t->angle()), 360.0);
     double diff = std::fmod(static_cast<double>(to_) - from_, 360.0);
     if (diff > 180.0) diff -= 360.0;
     if (diff < -180.0) diff += 360.0;
     diff_ = diff;
   }
-  void update(double p) override {
-    target_->setRotation(p == 1.0 ? to_ : static_cast<float>(from_ + diff_ * p));
+  void tick(double p) override {
+    target_->setAngle(p == 1.0 ? to_ : static_cast<float>(from_ + diff_ * p));
   }
 
  private:
@@ -143,10 +142,10 @@ class RotateByAction : public FiniteAction {
   RotateByAction(double d, float by) : FiniteAction(d), by_(by) {}
   void start(Node* t) override {
     Action::start(t);
-    from_ = t->getRotation();
+    from_ = t->angle();
   }
-  void update(double p) override {
-    target_->setRotation(p == 1.0 ? from_ + by_ : static_cast<float>(from_ + by_ * p));
+  void tick(double p) override {
+    target_->setAngle(p == 1.0 ? from_ + by_ : static_cast<float>(from_ + by_ * p));
   }
 
  private:
@@ -159,10 +158,10 @@ class FadeToAction : public FiniteAction {
   FadeToAction(double d, int to) : FiniteAction(d), to_(std::clamp(to, 0, 255)) {}
   void start(Node* t) override {
     Action::start(t);
-    from_ = t->getOpacity();
+    from_ = t->alpha();
   }
-  void update(double p) override {
-    target_->setOpacity(p == 1.0 ? to_ : static_cast<int>(std::lround(from_ + (to_ - from_) * p)));
+  void tick(double p) override {
+    target_->setAlpha(p == 1.0 ? to_ : static_cast<int>(std::lround(from_ + (to_ - from_) * p)));
   }
 
  private:
@@ -173,13 +172,13 @@ class FadeToAction : public FiniteAction {
 class DelayAction : public FiniteAction {
  public:
   using FiniteAction::FiniteAction;
-  void update(double) override {}
+  void tick(double) override {}
 };
 
 class AnimateAction : public FiniteAction {
  public:
-  explicit AnimateAction(std::shared_ptr<Animation> a)
-      : FiniteAction(a ? toSeconds(a->delayPerFrame()) * static_cast<double>(a->frames().size()) *
+  explicit AnimateAction(std::shared_ptr<Flipbook> a)
+      : FiniteAction(a ? toSeconds(a->secondsPerFrame()) * static_cast<double>(a->frames().size()) *
                              a->loops()
                        : 0.0),
         anim_(std::move(a)) {}
@@ -187,7 +186,7 @@ class AnimateAction : public FiniteAction {
     Action::start(t);
     shown_ = -1;
   }
-  void update(double p) override {
+  void tick(double p) override {
     if (!anim_ || anim_->frames().empty()) return;
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (sprite == nullptr) return;
@@ -202,19 +201,19 @@ class AnimateAction : public FiniteAction {
     }
     if (index != shown_) {
       shown_ = index;
-      sprite->setTexture(frames[static_cast<std::size_t>(index)]);
+      sprite->setPicture(frames[static_cast<std::size_t>(index)]);
     }
   }
 
  private:
-  std::shared_ptr<Animation> anim_;
+  std::shared_ptr<Flipbook> anim_;
   long shown_ = -1;
 };
 
 class ShowAction : public InstantAction {
  public:
   explicit ShowAction(bool show) : show_(show) {}
-  void execute() override { target_->setVisible(show_); }
+  void execute() override { target_->setShown(show_); }
 
  private:
   bool show_;
@@ -382,7 +381,7 @@ class RepeatForeverAction : public Action {
 
 class EaseAction : public FiniteAction {
  public:
-  EaseAction(ActionPtr inner, EaseFn fn)
+  EaseAction(ActionPtr inner, CurveFn fn)
       : FiniteAction(inner ? inner->duration() : 0.0), inner_(std::move(inner)), fn_(fn) {
     simple_ = dynamic_cast<FiniteAction*>(inner_.get());
   }
@@ -394,7 +393,7 @@ class EaseAction : public FiniteAction {
       inner_->start(t);
     }
   }
-  void update(double p) override {
+  void tick(double p) override {
     if (!inner_) return;
     bool last = p >= 1.0;
     double eased = last ? 1.0 : static_cast<double>(fn_(static_cast<float>(p)));
@@ -411,7 +410,7 @@ class EaseAction : public FiniteAction {
 
  private:
   ActionPtr inner_;
-  EaseFn fn_;
+  CurveFn fn_;
   FiniteAction* simple_ = nullptr;
   double reached_ = 0.0;
 };
@@ -425,14 +424,14 @@ void Action::start(Node* target) {
 
 // --- eases ---
 
-float easeBackOut(float t) {
+float curveBackOut(float t) {
   if (t >= 1.0f) return 1.0f;
   const float s = 1.70158f;
   t -= 1.0f;
   return t * t * ((s + 1.0f) * t + s) + 1.0f;
 }
 
-float easeBackInOut(float t) {
+float curveBackInOut(float t) {
   if (t >= 1.0f) return 1.0f;
   const float s = 1.70158f * 1.525f;
   t *= 2.0f;
@@ -441,7 +440,7 @@ float easeBackInOut(float t) {
   return 0.5f * (t * t * ((s + 1.0f) * t + s) + 2.0f);
 }
 
-float easeElasticOut(float t) {
+float curveElasticOut(float t) {
   if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
   const float period = 0.3f;
   const float s = period / 4.0f;
@@ -449,7 +448,7 @@ float easeElasticOut(float t) {
          1.0f;
 }
 
-float easeBounceOut(float t) {
+float curveBounceOut(float t) {
   if (t >= 1.0f) return 1.0f;
   if (t < 1.0f / 2.75f) return 7.5625f * t * t;
   if (t < 2.0f / 2.75f) {
@@ -466,71 +465,71 @@ float easeBounceOut(float t) {
 
 // --- factories ---
 
-ActionPtr MoveTo(float d, Vec2 target) {
+ActionPtr glideTo(float d, Point target) {
   return std::make_unique<MoveToAction>(toSeconds(d), target);
 }
-ActionPtr MoveBy(float d, Vec2 offset) {
+ActionPtr glideBy(float d, Point offset) {
   return std::make_unique<MoveByAction>(toSeconds(d), offset);
 }
-ActionPtr ScaleTo(float d, float s) {
-  return ScaleTo(d, s, s);
+ActionPtr growTo(float d, float s) {
+  return growTo(d, s, s);
 }
-ActionPtr ScaleTo(float d, float sx, float sy) {
+ActionPtr growTo(float d, float sx, float sy) {
   return std::make_unique<ScaleToAction>(toSeconds(d), sx, sy, false);
 }
-ActionPtr ScaleBy(float d, float s) {
+ActionPtr growBy(float d, float s) {
   return std::make_unique<ScaleToAction>(toSeconds(d), s, s, true);
 }
-ActionPtr RotateTo(float d, float degrees) {
+ActionPtr turnTo(float d, float degrees) {
   return std::make_unique<RotateToAction>(toSeconds(d), degrees);
 }
-ActionPtr RotateBy(float d, float degrees) {
+ActionPtr turnBy(float d, float degrees) {
   return std::make_unique<RotateByAction>(toSeconds(d), degrees);
 }
-ActionPtr FadeIn(float d) {
-  return FadeTo(d, 255);
+ActionPtr fadeUp(float d) {
+  return fadeTo(d, 255);
 }
-ActionPtr FadeOut(float d) {
-  return FadeTo(d, 0);
+ActionPtr fadeDown(float d) {
+  return fadeTo(d, 0);
 }
-ActionPtr FadeTo(float d, int opacity) {
+ActionPtr fadeTo(float d, int opacity) {
   return std::make_unique<FadeToAction>(toSeconds(d), opacity);
 }
-ActionPtr Show() {
+ActionPtr reveal() {
   return std::make_unique<ShowAction>(true);
 }
-ActionPtr Hide() {
+ActionPtr conceal() {
   return std::make_unique<ShowAction>(false);
 }
-ActionPtr DelayTime(float d) {
+ActionPtr pauseFor(float d) {
   return std::make_unique<DelayAction>(toSeconds(d));
 }
-ActionPtr CallFunc(std::function<void()> fn) {
+ActionPtr callBack(std::function<void()> fn) {
   return std::make_unique<CallAction>(std::move(fn));
 }
-ActionPtr Animate(std::shared_ptr<Animation> animation) {
+ActionPtr flipThrough(std::shared_ptr<Flipbook> animation) {
   return std::make_unique<AnimateAction>(std::move(animation));
 }
-ActionPtr Sequence(std::vector<ActionPtr> steps) {
+ActionPtr inOrderOf(std::vector<ActionPtr> steps) {
   return std::make_unique<SequenceAction>(std::move(steps));
 }
-ActionPtr Spawn(std::vector<ActionPtr> members) {
+ActionPtr togetherOf(std::vector<ActionPtr> members) {
   return std::make_unique<SpawnAction>(std::move(members));
 }
-ActionPtr Repeat(ActionPtr inner, unsigned times) {
+ActionPtr repeatTimes(ActionPtr inner, unsigned times) {
   return std::make_unique<RepeatAction>(std::move(inner), times);
 }
-ActionPtr RepeatForever(ActionPtr inner) {
+ActionPtr loopForever(ActionPtr inner) {
   return std::make_unique<RepeatForeverAction>(std::move(inner));
 }
-ActionPtr Ease(ActionPtr inner, EaseFn fn) {
+ActionPtr withCurve(ActionPtr inner, CurveFn fn) {
   if (fn == nullptr) return inner;
   return std::make_unique<EaseAction>(std::move(inner), fn);
 }
 
 // --- manager ---
 
-Action* ActionManager::add(ActionPtr action, Node* target, double now) {
+Action* ActionRunner::add(ActionPtr action, Node* target, double now) {
   if (!action || target == nullptr) return nullptr;
   auto e = std::make_unique<Entry>();
   e->target = target;
@@ -543,31 +542,31 @@ Action* ActionManager::add(ActionPtr action, Node* target, double now) {
   return raw;
 }
 
-void ActionManager::removeAllFromTarget(Node* target) {
+void ActionRunner::dropAllOf(Node* target) {
   for (auto& e : entries_)
     if (e->target == target) e->removed = true;
   compact();
 }
 
-void ActionManager::remove(Action* action) {
+void ActionRunner::remove(Action* action) {
   for (auto& e : entries_)
     if (e->action.get() == action) e->removed = true;
   compact();
 }
 
-std::size_t ActionManager::countForTarget(const Node* target) const {
+std::size_t ActionRunner::countOf(const Node* target) const {
   return static_cast<std::size_t>(
       std::count_if(entries_.begin(), entries_.end(),
                     [&](const auto& e) { return !e->removed && e->target == target; }));
 }
 
-void ActionManager::update(double now) {
+void ActionRunner::tick(double now) {
   bool outer = !updating_;
   updating_ = true;
   // Entries added while stepping are appended and stepped in this same pass.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry* e = entries_[i].get();
-    if (e->removed || !e->target->isRunning()) continue;
+    if (e->removed || !e->target->isLive()) continue;
     detail::ContextScope scope(e->target);
     if (!e->started) {
       e->started = true;
@@ -582,12 +581,12 @@ void ActionManager::update(double now) {
   }
 }
 
-void ActionManager::compact() {
+void ActionRunner::compact() {
   if (updating_) return;
   std::erase_if(entries_, [](const auto& e) { return e->removed; });
 }
 
-void ActionManager::clear() {
+void ActionRunner::clear() {
   for (auto& e : entries_) e->removed = true;
   compact();
 }

@@ -4,11 +4,11 @@
 
 namespace eng {
 
-Rect Affine::applyToRect(const Rect& r) const {
-  const Vec2 corners[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
-                           apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+Box Affine::applyToRect(const Box& r) const {
+  const Point corners[4] = {apply({r.left(), r.bottom()}), apply({r.right(), r.bottom()}),
+                            apply({r.left(), r.top()}), apply({r.right(), r.top()})};
   float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
+  for (const Point& c : corners) {
     minX = std::min(minX, c.x);
     maxX = std::max(maxX, c.x);
     minY = std::min(minY, c.y);

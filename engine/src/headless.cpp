@@ -53,12 +53,11 @@ Headless::Headless(Options options, AppFactory makeApp)
     : options_(std::move(options)), makeApp_(std::move(makeApp)) {}
 
 Headless::~Headless() {
-  Director::resetForTests();
+  Runtime::resetForTests();
   app_.reset();
   removeObserver(this);
   if (host_ && &javaBridge() == host_) setJavaBridge(nullptr);
-  if (Director::getInstance()->getRenderer() == &renderer_)
-    Director::getInstance()->setRenderer(nullptr);
+  if (Runtime::instance()->renderer() == &renderer_) Runtime::instance()->setRenderer(nullptr);
   if (!tempDir_.empty()) {
     std::error_code ec;
     fs::remove_all(tempDir_, ec);
@@ -79,7 +78,7 @@ void Headless::installHost() {
 }
 
 void Headless::launch() {
-  Director::resetForTests();
+  Runtime::resetForTests();
   app_.reset();
   Audio::instance().reset();
 
@@ -112,17 +111,17 @@ void Headless::launch() {
     rec_ = Record{};
   }
   addObserver(this);
-  Director::getInstance()->setRenderer(&renderer_);
+  Runtime::instance()->setRenderer(&renderer_);
 
   if (!makeApp_) return;
   app_ = makeApp_();
   if (!app_) return;
-  app_->initGLContextAttrs();
-  app_->applicationDidFinishLaunching();
+  app_->chooseSurfaceFormat();
+  app_->onLaunch();
 }
 
 void Headless::frames(int n) {
-  Director* d = Director::getInstance();
+  Runtime* d = Runtime::instance();
   for (int i = 0; i < n; ++i) d->step();
 }
 
@@ -130,23 +129,23 @@ void Headless::seconds(double s) {
   frames(static_cast<int>(std::llround(s * 60.0)));
 }
 
-void Headless::input(EventDispatcher::TouchPhase phase, float x, float y) {
-  Director* d = Director::getInstance();
-  d->queueTouch(phase, 0, d->convertToUI(Vec2(x, y)));
+void Headless::input(InputRouter::FingerPhase phase, float x, float y) {
+  Runtime* d = Runtime::instance();
+  d->queueTouch(phase, 0, d->sceneToView(Point(x, y)));
   d->step();
 }
 
 void Headless::down(float x, float y) {
-  input(EventDispatcher::TouchPhase::Began, x, y);
+  input(InputRouter::FingerPhase::Began, x, y);
 }
 void Headless::move(float x, float y) {
-  input(EventDispatcher::TouchPhase::Moved, x, y);
+  input(InputRouter::FingerPhase::Moved, x, y);
 }
 void Headless::up(float x, float y) {
-  input(EventDispatcher::TouchPhase::Ended, x, y);
+  input(InputRouter::FingerPhase::Ended, x, y);
 }
 void Headless::cancel(float x, float y) {
-  input(EventDispatcher::TouchPhase::Cancelled, x, y);
+  input(InputRouter::FingerPhase::Cancelled, x, y);
 }
 
 void Headless::tap(float x, float y) {
@@ -154,7 +153,7 @@ void Headless::tap(float x, float y) {
   up(x, y);
 }
 
-void Headless::drag(std::vector<Vec2> path, double secs) {
+void Headless::drag(std::vector<Point> path, double secs) {
   if (path.empty()) return;
   down(path.front().x, path.front().y);
   const int moves = std::max(1, static_cast<int>(std::llround(secs * 60.0)));
@@ -164,7 +163,7 @@ void Headless::drag(std::vector<Vec2> path, double secs) {
   const float total = along.back();
   std::size_t seg = 1;
   for (int i = 1; i <= moves; ++i) {
-    Vec2 p = path.back();
+    Point p = path.back();
     if (i < moves && total > 0.0f) {
       const float want = total * static_cast<float>(i) / static_cast<float>(moves);
       while (seg + 1 < path.size() && along[seg] < want) ++seg;
@@ -180,18 +179,18 @@ void Headless::drag(std::vector<Vec2> path, double secs) {
 }
 
 void Headless::key(int code) {
-  Director* d = Director::getInstance();
-  d->queueKey(static_cast<KeyCode>(code), true);
-  d->queueKey(static_cast<KeyCode>(code), false);
+  Runtime* d = Runtime::instance();
+  d->queueKey(static_cast<Key>(code), true);
+  d->queueKey(static_cast<Key>(code), false);
   d->step();
 }
 
 void Headless::background() {
-  if (app_) app_->applicationDidEnterBackground();
+  if (app_) app_->onBackground();
 }
 
 void Headless::foreground() {
-  if (app_) app_->applicationWillEnterForeground();
+  if (app_) app_->onForeground();
 }
 
 bool Headless::hostEntry(const std::string& name) {
@@ -202,7 +201,7 @@ bool Headless::hostEntry(const std::string& name) {
 }
 
 Scene* Headless::scene() const {
-  return Director::getInstance()->getRunningScene();
+  return Runtime::instance()->currentScene();
 }
 
 std::string Headless::runningScene() const {
@@ -213,7 +212,7 @@ std::string Headless::runningScene() const {
 Node* Headless::findByTag(int tag) const {
   Node* found = nullptr;
   walkTree(scene(), [&](Node* n) {
-    if (!found && n->getTag() == tag) found = n;
+    if (!found && n->tag() == tag) found = n;
   });
   return found;
 }
@@ -223,13 +222,13 @@ std::vector<Node*> Headless::findByPicture(const std::string& picture) const {
   walkTree(scene(), [&](Node* n) {
     bool hit = false;
     if (auto* s = dynamic_cast<Sprite*>(n))
-      hit = s->getPictureName() == picture;
-    else if (auto* m = dynamic_cast<MenuItemImage*>(n))
-      hit = m->getNormalImage() == picture || m->getSelectedImage() == picture;
-    else if (auto* b = dynamic_cast<Button*>(n))
-      hit = b->getNormalImage() == picture || b->shownPicture() == picture;
-    else if (auto* l = dynamic_cast<LoadingBar*>(n))
-      hit = l->getPictureName() == picture;
+      hit = s->pictureName() == picture;
+    else if (auto* m = dynamic_cast<TapItem*>(n))
+      hit = m->idlePicture() == picture || m->pressedPicture() == picture;
+    else if (auto* b = dynamic_cast<PushButton*>(n))
+      hit = b->idlePicture() == picture || b->shownPicture() == picture;
+    else if (auto* l = dynamic_cast<ProgressBar*>(n))
+      hit = l->pictureName() == picture;
     if (hit) out.push_back(n);
   });
   return out;
@@ -243,11 +242,11 @@ std::vector<Node*> Headless::findByKind(const std::string& kind) const {
   return out;
 }
 
-Vec2 Headless::worldCentre(const Node* n) const {
+Point Headless::worldCentre(const Node* n) const {
   if (!n) return {};
-  const Size s = n->getContentSize();
-  const Rect r = n->nodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
-  return {r.getMidX(), r.getMidY()};
+  const Extent s = n->extent();
+  const Box r = n->toWorldTransform().applyToRect(Box(0, 0, s.width, s.height));
+  return {r.midX(), r.midY()};
 }
 
 void Headless::setHostHandler(const std::string& method, std::function<float()> handler) {
@@ -281,9 +280,8 @@ void Headless::onLink(const std::string& url) {
 
 void Headless::onHostCall(const std::string& method, const std::string& sig,
                           const std::vector<std::string>& args, bool found) {
-  appendLocked(
-      recMutex_, rec_.hostCalls,
-      Record::HostCall{method, sig, args, found, Director::getInstance()->getFrameCount()});
+  appendLocked(recMutex_, rec_.hostCalls,
+               Record::HostCall{method, sig, args, found, Runtime::instance()->frameCount()});
 }
 
 void Headless::onHostEntry(const std::string& name) {
@@ -296,14 +294,14 @@ void Headless::onSceneRunning(const std::string& name) {
 
 void Headless::onBurst(const std::string& file, float x, float y) {
   appendLocked(recMutex_, rec_.bursts,
-               Record::Burst{file, x, y, Director::getInstance()->getFrameCount()});
+               Record::Burst{file, x, y, Runtime::instance()->frameCount()});
 }
 
 // ---------------------------------------------------------------------------------------------
 void walkTree(Node* root, const std::function<void(Node*)>& f) {
   if (!root) return;
   f(root);
-  for (Node* child : root->getChildren()) walkTree(child, f);
+  for (Node* child : root->children()) walkTree(child, f);
 }
 
 }  // namespace eng

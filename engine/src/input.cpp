@@ -3,34 +3,34 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "eng/director.h"
 #include "eng/node.h"
+#include "eng/runtime.h"
 #include "internal.h"
 
 namespace eng {
 
-Vec2 Touch::getLocationInView() const {
-  return Director::getInstance()->convertToUI(location_);
+Point Finger::viewPoint() const {
+  return Runtime::instance()->sceneToView(location_);
 }
-Vec2 Touch::getPreviousLocationInView() const {
-  return Director::getInstance()->convertToUI(previous_);
+Point Finger::previousViewPoint() const {
+  return Runtime::instance()->sceneToView(previous_);
 }
 
 namespace {
 
 // Draw order of the scene graph: children with z < 0, the node, then children with z >= 0.
 void numberInDrawOrder(Node* n, std::unordered_map<const Node*, std::size_t>& order) {
-  std::vector<Node*> children = n->getChildren();
+  std::vector<Node*> children = n->children();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+  for (; i < children.size() && children[i]->depth() < 0; ++i)
     numberInDrawOrder(children[i], order);
   order.emplace(n, order.size());
   for (; i < children.size(); ++i) numberInDrawOrder(children[i], order);
 }
 
 bool visibleWithAncestors(const Node* n) {
-  for (; n != nullptr; n = n->getParent())
-    if (!n->isVisible()) return false;
+  for (; n != nullptr; n = n->parent())
+    if (!n->isShown()) return false;
   return true;
 }
 
@@ -54,37 +54,36 @@ class DispatchGuard {
 
 }  // namespace
 
-EventListener* EventDispatcher::addEventListenerWithSceneGraphPriority(
-    std::unique_ptr<EventListener> listener, Node* node) {
+Listener* InputRouter::listen(std::unique_ptr<Listener> listener, Node* node) {
   if (!listener || node == nullptr) return nullptr;
   listener->node_ = node;
   listener->order_ = nextOrder_++;
   listener->removed_ = false;
-  EventListener* raw = listener.get();
+  Listener* raw = listener.get();
   listeners_.push_back(std::move(listener));
   return raw;
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node) {
+void InputRouter::dropListenersOf(Node* node) {
   bool any = false;
   for (auto& l : listeners_)
     if (l->node_ == node && !l->removed_) l->removed_ = any = true;
   if (any) purgeRemoved();
 }
 
-void EventDispatcher::removeEventListener(EventListener* listener) {
+void InputRouter::dropListener(Listener* listener) {
   bool any = false;
   for (auto& l : listeners_)
     if (l.get() == listener && !l->removed_) l->removed_ = any = true;
   if (any) purgeRemoved();
 }
 
-bool EventDispatcher::hasListener(const EventListener* listener) const {
+bool InputRouter::hasListener(const Listener* listener) const {
   return std::any_of(listeners_.begin(), listeners_.end(),
                      [&](const auto& l) { return l.get() == listener && !l->removed_; });
 }
 
-void EventDispatcher::purgeRemoved() {
+void InputRouter::purgeRemoved() {
   if (dispatching_ > 0) {
     removedDuringDispatch_ = true;
     return;
@@ -93,23 +92,23 @@ void EventDispatcher::purgeRemoved() {
   std::erase_if(listeners_, [](const auto& l) { return l->removed_; });
 }
 
-bool EventDispatcher::isActive(const EventListener* l) const {
-  return !l->removed_ && l->enabled_ && l->node_ != nullptr && l->node_->isRunning() &&
+bool InputRouter::isActive(const Listener* l) const {
+  return !l->removed_ && l->enabled_ && l->node_ != nullptr && l->node_->isLive() &&
          visibleWithAncestors(l->node_);
 }
 
-bool EventDispatcher::isAlive(const EventListener* l) const {
-  return !l->removed_ && l->enabled_ && l->node_ != nullptr && l->node_->isRunning();
+bool InputRouter::isAlive(const Listener* l) const {
+  return !l->removed_ && l->enabled_ && l->node_ != nullptr && l->node_->isLive();
 }
 
-std::vector<EventListener*> EventDispatcher::orderedTouchListeners() {
+std::vector<Listener*> InputRouter::orderedTouchListeners() {
   std::unordered_map<const Node*, std::size_t> order;
-  if (Scene* s = Director::getInstance()->getRunningScene()) numberInDrawOrder(s, order);
-  std::vector<std::pair<EventListener*, std::size_t>> found;
+  if (Scene* s = Runtime::instance()->currentScene()) numberInDrawOrder(s, order);
+  std::vector<std::pair<Listener*, std::size_t>> found;
   for (auto& l : listeners_) {
     if (l->removed_) continue;
-    if (dynamic_cast<EventListenerTouchOneByOne*>(l.get()) == nullptr &&
-        dynamic_cast<EventListenerTouchAllAtOnce*>(l.get()) == nullptr)
+    if (dynamic_cast<FingerListener*>(l.get()) == nullptr &&
+        dynamic_cast<AllFingersListener*>(l.get()) == nullptr)
       continue;
     auto it = order.find(l->node_);
     if (it != order.end()) found.emplace_back(l.get(), it->second);
@@ -119,76 +118,76 @@ std::vector<EventListener*> EventDispatcher::orderedTouchListeners() {
     if (x.second != y.second) return x.second > y.second;
     return x.first->order_ < y.first->order_;
   });
-  std::vector<EventListener*> out;
+  std::vector<Listener*> out;
   out.reserve(found.size());
   for (auto& f : found) out.push_back(f.first);
   return out;
 }
 
-EventDispatcher::ActiveTouch* EventDispatcher::findTouch(int id) {
+InputRouter::ActiveTouch* InputRouter::findTouch(int id) {
   for (auto& t : touches_)
     if (t.id == id) return &t;
   return nullptr;
 }
 
-void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
+void InputRouter::routeFinger(FingerPhase phase, int id, Point location) {
   if (!enabled_) return;
   DispatchGuard guard(dispatching_, [this] {
     if (removedDuringDispatch_) purgeRemoved();
   });
   switch (phase) {
-    case TouchPhase::Began: {
+    case FingerPhase::Began: {
       // A finger that never ended (a lost up event) is cancelled before it starts again.
       if (findTouch(id) != nullptr) finishTouch(id, true);
       ActiveTouch at;
       at.id = id;
       at.touch.set(id, location, location, location);
       touches_.push_back(at);
-      Touch touch = at.touch;
-      Event event;
-      for (EventListener* l : orderedTouchListeners()) {
+      Finger touch = at.touch;
+      InputEvent event;
+      for (Listener* l : orderedTouchListeners()) {
         if (!isActive(l)) continue;
         detail::ContextScope scope(l->node_);
-        if (auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l)) {
-          if (!one->onTouchBegan || !one->onTouchBegan(&touch, &event)) {
-            if (event.isStopped()) break;
+        if (auto* one = dynamic_cast<FingerListener*>(l)) {
+          if (!one->onDown || !one->onDown(&touch, &event)) {
+            if (event.stoppedHere()) break;
             continue;
           }
           one->claimed_.push_back(id);
-          if (one->swallow || event.isStopped()) break;
-        } else if (auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(l)) {
-          if (all->onTouchesBegan) all->onTouchesBegan({&touch}, &event);
-          if (event.isStopped()) break;
+          if (one->swallow || event.stoppedHere()) break;
+        } else if (auto* all = dynamic_cast<AllFingersListener*>(l)) {
+          if (all->onAllDown) all->onAllDown({&touch}, &event);
+          if (event.stoppedHere()) break;
         }
       }
       break;
     }
-    case TouchPhase::Moved: {
+    case FingerPhase::Moved: {
       ActiveTouch* at = findTouch(id);
       if (at == nullptr) return;
-      at->touch.set(id, location, at->touch.getLocation(), at->touch.getStartLocation());
-      Touch touch = at->touch;
-      Event event;
-      for (EventListener* l : orderedTouchListeners()) {
+      at->touch.set(id, location, at->touch.point(), at->touch.startPoint());
+      Finger touch = at->touch;
+      InputEvent event;
+      for (Listener* l : orderedTouchListeners()) {
         if (!isActive(l)) continue;
         detail::ContextScope scope(l->node_);
-        if (auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l)) {
+        if (auto* one = dynamic_cast<FingerListener*>(l)) {
           bool claimant =
               std::find(one->claimed_.begin(), one->claimed_.end(), id) != one->claimed_.end();
-          if (claimant && one->onTouchMoved) one->onTouchMoved(&touch, &event);
-        } else if (auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(l)) {
-          if (all->onTouchesMoved) all->onTouchesMoved({&touch}, &event);
+          if (claimant && one->onMove) one->onMove(&touch, &event);
+        } else if (auto* all = dynamic_cast<AllFingersListener*>(l)) {
+          if (all->onAllMove) all->onAllMove({&touch}, &event);
         }
-        if (event.isStopped()) break;
+        if (event.stoppedHere()) break;
       }
       break;
     }
-    case TouchPhase::Ended:
-    case TouchPhase::Cancelled: {
+    case FingerPhase::Ended:
+    case FingerPhase::Cancelled: {
       ActiveTouch* at = findTouch(id);
       if (at == nullptr) return;
-      at->touch.set(id, location, at->touch.getLocation(), at->touch.getStartLocation());
-      finishTouch(id, phase == TouchPhase::Cancelled);
+      at->touch.set(id, location, at->touch.point(), at->touch.startPoint());
+      finishTouch(id, phase == FingerPhase::Cancelled);
       break;
     }
   }
@@ -196,65 +195,64 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
 
 // Ends a finger: its claimants get the end (or the cancel) even when their node has been hidden
 // meanwhile, so that nothing keeps acting on a finger that is gone.
-void EventDispatcher::finishTouch(int id, bool cancelled) {
+void InputRouter::finishTouch(int id, bool cancelled) {
   ActiveTouch* at = findTouch(id);
   if (at == nullptr) return;
-  Touch touch = at->touch;
+  Finger touch = at->touch;
   std::erase_if(touches_, [id](const ActiveTouch& t) { return t.id == id; });
   DispatchGuard guard(dispatching_, [this] {
     if (removedDuringDispatch_) purgeRemoved();
   });
-  Event event;
-  for (EventListener* l : orderedTouchListeners()) {
-    if (auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l)) {
+  InputEvent event;
+  for (Listener* l : orderedTouchListeners()) {
+    if (auto* one = dynamic_cast<FingerListener*>(l)) {
       auto it = std::find(one->claimed_.begin(), one->claimed_.end(), id);
       if (it == one->claimed_.end()) continue;
       one->claimed_.erase(it);
       if (!isAlive(l)) continue;
       detail::ContextScope scope(l->node_);
-      auto& handler = cancelled ? one->onTouchCancelled : one->onTouchEnded;
+      auto& handler = cancelled ? one->onCancel : one->onUp;
       if (handler) handler(&touch, &event);
-    } else if (auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(l)) {
+    } else if (auto* all = dynamic_cast<AllFingersListener*>(l)) {
       if (!isActive(l)) continue;
       detail::ContextScope scope(l->node_);
-      auto& handler = cancelled ? all->onTouchesCancelled : all->onTouchesEnded;
+      auto& handler = cancelled ? all->onAllCancel : all->onAllUp;
       if (handler) handler({&touch}, &event);
     }
   }
   // Claims of listeners outside the running scene are dropped as well.
   for (auto& l : listeners_)
-    if (auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l.get()))
-      std::erase(one->claimed_, id);
+    if (auto* one = dynamic_cast<FingerListener*>(l.get())) std::erase(one->claimed_, id);
 }
 
-void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+void InputRouter::routeKey(Key code, bool pressed) {
   if (!enabled_) return;
   DispatchGuard guard(dispatching_, [this] {
     if (removedDuringDispatch_) purgeRemoved();
   });
-  std::vector<EventListenerKeyboard*> keys;
+  std::vector<KeyListener*> keys;
   for (auto& l : listeners_)
-    if (auto* k = dynamic_cast<EventListenerKeyboard*>(l.get())) keys.push_back(k);
-  Event event;
-  for (EventListenerKeyboard* k : keys) {
+    if (auto* k = dynamic_cast<KeyListener*>(l.get())) keys.push_back(k);
+  InputEvent event;
+  for (KeyListener* k : keys) {
     if (!isActive(k)) continue;
     detail::ContextScope scope(k->node_);
-    auto& handler = pressed ? k->onKeyPressed : k->onKeyReleased;
+    auto& handler = pressed ? k->onKeyDown : k->onKeyUp;
     if (handler) handler(code, &event);
   }
 }
 
-void EventDispatcher::cancelAllTouches() {
+void InputRouter::cancelFingers() {
   std::vector<int> ids;
   for (auto& t : touches_) ids.push_back(t.id);
   for (int id : ids) finishTouch(id, true);
 }
 
-bool EventDispatcher::hasActiveTouch() const {
+bool InputRouter::hasFingerDown() const {
   return !touches_.empty();
 }
 
-void EventDispatcher::clear() {
+void InputRouter::clear() {
   touches_.clear();
   for (auto& l : listeners_) l->removed_ = true;
   purgeRemoved();

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "eng/actions.h"
-#include "eng/director.h"
 #include "eng/renderer.h"
+#include "eng/runtime.h"
 #include "eng/scene.h"
 #include "eng/services.h"
 
@@ -40,7 +40,7 @@ void sinCosDegrees(float deg, float& s, float& c) {
 
 }  // namespace
 
-Affine makeNodeTransform(Vec2 translate, Vec2 pivot, float sx, float sy, float rotationDeg) {
+Affine makeNodeTransform(Point translate, Point pivot, float sx, float sy, float rotationDeg) {
   float s = 0, c = 1;
   sinCosDegrees(rotationDeg, s, c);
   // Clockwise rotation in a y-up space.
@@ -54,56 +54,56 @@ Affine makeNodeTransform(Vec2 translate, Vec2 pivot, float sx, float sy, float r
   return m;
 }
 
-Node* Node::create() {
-  return autorelease(new Node());
+Node* Node::make() {
+  return intoPool(new Node());
 }
 
 Node::Node() = default;
 
 Node::~Node() {
-  if (Director* d = Director::liveInstance()) d->forgetNode(this);
+  if (Runtime* d = Runtime::liveInstance()) d->forgetNode(this);
   for (auto& c : children_) c->parent_ = nullptr;
   children_.clear();
 }
 
 // --- tree ---
 
-void Node::addChild(Node* child) {
-  addChild(child, child ? child->z_ : 0);
+void Node::attach(Node* child) {
+  attach(child, child ? child->z_ : 0);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
-  addChild(child, localZOrder, child ? child->tag_ : -1);
+void Node::attach(Node* child, int depth) {
+  attach(child, depth, child ? child->tag_ : -1);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::attach(Node* child, int depth, int tag) {
   if (child == nullptr) {
-    log("addChild: no child given");
+    log("attach: no child given");
     return;
   }
   if (child == this || child->parent_ != nullptr) {
-    log("addChild: the child already has a parent");
+    log("attach: the child already has a parent");
     return;
   }
   for (const Node* p = this; p != nullptr; p = p->parent_) {
     if (p == child) {
-      log("addChild: a node cannot become its own descendant");
+      log("attach: a node cannot become its own descendant");
       return;
     }
   }
-  std::unique_ptr<Node> owned = Director::getInstance()->takeFromPool(child);
+  std::unique_ptr<Node> owned = Runtime::instance()->takeFromPool(child);
   if (!owned) owned.reset(child);
   child->parent_ = this;
-  child->z_ = localZOrder;
+  child->z_ = depth;
   child->tag_ = tag;
   child->arrival_ = nextArrival();
   children_.push_back(std::move(owned));
   childrenDirty_ = true;
   child->onParentChanged();
-  if (running_) child->onEnter();
+  if (running_) child->onArrive();
 }
 
-void Node::removeFromParent() {
+void Node::detach() {
   Node* parent = parent_;
   if (parent == nullptr) return;
   auto& siblings = parent->children_;
@@ -112,10 +112,10 @@ void Node::removeFromParent() {
   if (it == siblings.end()) return;
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
-  if (running_) onExit();
+  if (running_) onLeave();
   parent_ = nullptr;
-  Director* d = Director::getInstance();
-  d->cleanupTree(this);
+  Runtime* d = Runtime::instance();
+  d->quietTree(this);
   onParentChanged();
   d->retire(std::move(self));
 }
@@ -130,7 +130,7 @@ void Node::sortChildren() const {
   childrenDirty_ = false;
 }
 
-std::vector<Node*> Node::getChildren() const {
+std::vector<Node*> Node::children() const {
   sortChildren();
   std::vector<Node*> out;
   out.reserve(children_.size());
@@ -138,20 +138,20 @@ std::vector<Node*> Node::getChildren() const {
   return out;
 }
 
-Node* Node::getChildByTag(int tag) const {
+Node* Node::childWithTag(int tag) const {
   sortChildren();
   for (const auto& c : children_)
     if (c->tag_ == tag) return c.get();
   return nullptr;
 }
 
-Scene* Node::getScene() const {
+Scene* Node::scene() const {
   const Node* n = this;
   while (n->parent_ != nullptr) n = n->parent_;
   return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-void Node::setLocalZOrder(int z) {
+void Node::setDepth(int z) {
   if (z == z_) return;
   z_ = z;
   // A new z is a new arrival among the nodes of that z: it is drawn above them.
@@ -161,73 +161,72 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry ---
 
-Affine Node::nodeToParentTransform() const {
-  Vec2 pivot(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+Affine Node::toParentTransform() const {
+  Point pivot(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
   return makeNodeTransform(position_, pivot, scaleX_, scaleY_, rotation_);
 }
 
-Affine Node::nodeToWorldTransform() const {
-  Affine m = nodeToParentTransform();
-  for (const Node* p = parent_; p != nullptr; p = p->parent_) m = p->nodeToParentTransform() * m;
+Affine Node::toWorldTransform() const {
+  Affine m = toParentTransform();
+  for (const Node* p = parent_; p != nullptr; p = p->parent_) m = p->toParentTransform() * m;
   return m;
 }
 
-Rect Node::getBoundingBox() const {
-  return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+Box Node::bounds() const {
+  return toParentTransform().applyToRect(Box(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-  return worldToNodeTransform().apply(worldPoint);
+Point Node::worldToLocal(const Point& worldPoint) const {
+  return fromWorldTransform().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
-  return nodeToWorldTransform().apply(nodePoint);
+Point Node::localToWorld(const Point& nodePoint) const {
+  return toWorldTransform().apply(nodePoint);
 }
 
 // --- actions ---
 
-Action* Node::runAction(std::unique_ptr<Action> action) {
+Action* Node::animate(std::unique_ptr<Action> action) {
   if (!action) return nullptr;
-  Director* d = Director::getInstance();
-  return d->getActionManager()->add(std::move(action), this, d->getTime());
+  Runtime* d = Runtime::instance();
+  return d->actions()->add(std::move(action), this, d->gameTime());
 }
 
-void Node::stopAllActions() {
-  Director::getInstance()->getActionManager()->removeAllFromTarget(this);
+void Node::stopActions() {
+  Runtime::instance()->actions()->dropAllOf(this);
 }
 
-void Node::stopAction(Action* action) {
-  if (action != nullptr) Director::getInstance()->getActionManager()->remove(action);
+void Node::cancelAction(Action* action) {
+  if (action != nullptr) Runtime::instance()->actions()->remove(action);
 }
 
-std::size_t Node::getNumberOfRunningActions() const {
-  return Director::getInstance()->getActionManager()->countForTarget(this);
+std::size_t Node::actionCount() const {
+  return Runtime::instance()->actions()->countOf(this);
 }
 
 // --- timers ---
 
-void Node::scheduleKeyed(const TimerKey& key, TimerFn fn, float interval, bool repeat,
-                         float delay) {
-  Director* d = Director::getInstance();
-  d->getScheduler()->schedule(key, this, std::move(fn), toSeconds(std::max(0.0f, interval)), repeat,
-                              toSeconds(std::max(0.0f, delay)), d->getTime(), d->getFrameCount());
+void Node::addTimer(const TimerKey& key, TimerFn fn, float interval, bool repeat, float delay) {
+  Runtime* d = Runtime::instance();
+  d->timers()->tickEvery(key, this, std::move(fn), toSeconds(std::max(0.0f, interval)), repeat,
+                         toSeconds(std::max(0.0f, delay)), d->gameTime(), d->frameCount());
 }
 
-void Node::unscheduleKeyed(const TimerKey& key) {
-  Director::getInstance()->getScheduler()->unschedule(key);
+void Node::removeTimer(const TimerKey& key) {
+  Runtime::instance()->timers()->stopTicking(key);
 }
 
-bool Node::isScheduledKeyed(const TimerKey& key) const {
-  return Director::getInstance()->getScheduler()->isScheduled(key);
+bool Node::hasTimer(const TimerKey& key) const {
+  return Runtime::instance()->timers()->isTicking(key);
 }
 
-void Node::unscheduleAll() {
-  Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+void Node::removeTimers() {
+  Runtime::instance()->timers()->removeAllOf(this);
 }
 
-void Node::scheduleUpdate() {
-  scheduleKeyed(
-      makeTimerKey(this, &Node::update), [this](float dt) { update(dt); }, 0.0f, true, 0.0f);
+void Node::tickEveryFrame() {
+  addTimer(
+      makeTimerKey(this, &Node::tick), [this](float dt) { tick(dt); }, 0.0f, true, 0.0f);
 }
 
 // --- lifecycle ---
@@ -237,33 +236,33 @@ void Node::setRunningRecursive(bool running) {
   for (auto& c : children_) c->setRunningRecursive(running);
 }
 
-void Node::onEnter() {
+void Node::onArrive() {
   running_ = true;
-  for (Node* c : getChildren()) c->onEnter();
+  for (Node* c : children()) c->onArrive();
 }
 
-void Node::onExit() {
+void Node::onLeave() {
   running_ = false;
-  for (Node* c : getChildren()) c->onExit();
-  if (Director* d = Director::liveInstance()) d->forgetNode(this);
+  for (Node* c : children()) c->onLeave();
+  if (Runtime* d = Runtime::liveInstance()) d->forgetNode(this);
 }
 
 // --- drawing ---
 
-void Node::visit(Renderer& r, const Affine& parentToWorld, bool parentVisible) {
+void Node::drawTree(Renderer& r, const Affine& parentToWorld, bool parentVisible) {
   if (!parentVisible || !visible_) return;
-  Affine world = parentToWorld * nodeToParentTransform();
+  Affine world = parentToWorld * toParentTransform();
   sortChildren();
   std::size_t i = 0;
-  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(r, world, true);
-  draw(r, world);
-  for (; i < children_.size(); ++i) children_[i]->visit(r, world, true);
+  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->drawTree(r, world, true);
+  paint(r, world);
+  for (; i < children_.size(); ++i) children_[i]->drawTree(r, world, true);
 }
 
-void Node::draw(Renderer&, const Affine&) {}
+void Node::paint(Renderer&, const Affine&) {}
 
-Node* autoreleaseNode(std::unique_ptr<Node> node) {
-  return Director::getInstance()->autorelease(std::move(node));
+Node* nodeIntoPool(std::unique_ptr<Node> node) {
+  return Runtime::instance()->intoPool(std::move(node));
 }
 
 }  // namespace eng

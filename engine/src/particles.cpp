@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "eng/director.h"
 #include "eng/renderer.h"
+#include "eng/runtime.h"
 #include "eng/sprite.h"
 
 namespace eng {
@@ -207,7 +207,7 @@ float Particle::currentSize() const {
   return size + (endSize - size) * t;
 }
 
-Color4B Particle::currentColor() const {
+Rgba Particle::currentColor() const {
   float t = life > 0.0f ? std::min(1.0f, age / life) : 1.0f;
   auto mix = [t](std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
@@ -215,48 +215,48 @@ Color4B Particle::currentColor() const {
   return {mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b), mix(start.a, end.a)};
 }
 
-ParticleSystemQuad::ParticleSystemQuad() : desc_(std::make_unique<ParticleDescription>()) {}
-ParticleSystemQuad::~ParticleSystemQuad() = default;
+Emitter::Emitter() : desc_(std::make_unique<ParticleDescription>()) {}
+Emitter::~Emitter() = default;
 
-ParticleSystemQuad* ParticleSystemQuad::create(const std::string& file) {
-  return createNode<ParticleSystemQuad>(file);
+Emitter* Emitter::make(const std::string& file) {
+  return makeNode<Emitter>(file);
 }
 
-void ParticleSystemQuad::clearCache() {
+void Emitter::clearCache() {
   cache().clear();
 }
 
-bool ParticleSystemQuad::init(const std::string& file) {
+bool Emitter::setUp(const std::string& file) {
   file_ = file;
   std::shared_ptr<const Parsed> parsed = load(file);
   *desc_ = parsed->desc;
   fallback_ = parsed->fallback;
-  random_.seed(hashName(file) ^ (Director::getInstance()->getFrameCount() * 0x9E3779B97F4A7C15ULL));
-  setAnchorPoint(Vec2(0.5f, 0.5f));
+  random_.seed(hashName(file) ^ (Runtime::instance()->frameCount() * 0x9E3779B97F4A7C15ULL));
+  setPivot(Point(0.5f, 0.5f));
   return true;
 }
 
-float ParticleSystemQuad::getDuration() const {
+float Emitter::duration() const {
   return desc_->duration;
 }
-const std::string& ParticleSystemQuad::texturePicture() const {
+const std::string& Emitter::texturePicture() const {
   return desc_->texture;
 }
-bool ParticleSystemQuad::isAdditive() const {
+bool Emitter::isAdditive() const {
   return desc_->additive;
 }
 
-void ParticleSystemQuad::onEnter() {
-  Node::onEnter();
-  scheduleUpdate();
+void Emitter::onArrive() {
+  Node::onArrive();
+  tickEveryFrame();
   if (!reported_) {
     reported_ = true;
-    Vec2 p = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+    Point p = parent() ? parent()->localToWorld(position()) : position();
     forEachObserver([&](Observer& o) { o.onBurst(file_, p.x, p.y); });
   }
 }
 
-void ParticleSystemQuad::emitOne() {
+void Emitter::emitOne() {
   const ParticleDescription& d = *desc_;
   auto unit = [this] { return static_cast<float>(random_.next() / 4294967296.0); };
   auto spread = [&] { return unit() * 2.0f - 1.0f; };
@@ -265,12 +265,12 @@ void ParticleSystemQuad::emitOne() {
   Particle p;
   if (d.spawnRadius > 0.0f) {
     float a = unit() * 360.0f * kRad;
-    p.pos = Vec2(std::cos(a), std::sin(a)) * d.spawnRadius;
+    p.pos = Point(std::cos(a), std::sin(a)) * d.spawnRadius;
   }
-  p.pos = p.pos + Vec2(d.spawnAreaX * spread(), d.spawnAreaY * spread());
+  p.pos = p.pos + Point(d.spawnAreaX * spread(), d.spawnAreaY * spread());
   float dir = (d.direction + d.directionVariance * spread()) * kRad;
   float speed = d.speed + d.speedVariance * spread();
-  p.vel = Vec2(std::cos(dir), std::sin(dir)) * speed;
+  p.vel = Point(std::cos(dir), std::sin(dir)) * speed;
   p.life = std::max(0.05f, d.lifespan + d.lifespanVariance * spread());
   p.size = std::max(0.0f, d.startSize + d.startSizeVariance * spread());
   p.endSize = std::max(0.0f, d.endSize + d.endSizeVariance * spread());
@@ -283,7 +283,7 @@ void ParticleSystemQuad::emitOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystemQuad::update(float dt) {
+void Emitter::tick(float dt) {
   if (finished_) return;
   const ParticleDescription& d = *desc_;
   elapsed_ += dt;
@@ -293,7 +293,7 @@ void ParticleSystemQuad::update(float dt) {
                                   [](const Particle& p) { return p.age >= p.life; }),
                    particles_.end());
   for (Particle& p : particles_) {
-    Vec2 acc(d.gravityX, d.gravityY);
+    Point acc(d.gravityX, d.gravityY);
     float len = std::hypot(p.pos.x, p.pos.y);
     if (d.radialAcceleration != 0.0f && len > 0.0f) {
       acc = acc + p.pos * (d.radialAcceleration / len);
@@ -312,11 +312,11 @@ void ParticleSystemQuad::update(float dt) {
   }
   if (!active_ && particles_.empty()) {
     finished_ = true;
-    if (getParent()) removeFromParent();
+    if (parent()) detach();
   }
 }
 
-void ParticleSystemQuad::draw(Renderer& r, const Affine& nodeToWorld) {
+void Emitter::paint(Renderer& r, const Affine& nodeToWorld) {
   if (!particles_.empty()) r.drawParticles(*this, nodeToWorld);
 }
 

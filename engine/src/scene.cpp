@@ -1,106 +1,106 @@
 #include "eng/scene.h"
 
-#include "eng/director.h"
 #include "eng/renderer.h"
+#include "eng/runtime.h"
 
 namespace eng {
 
-Scene* Scene::create() {
-  Scene* s = autorelease(new Scene());
-  s->setContentSize(Director::getInstance()->getWinSize());
+Scene* Scene::make() {
+  Scene* s = intoPool(new Scene());
+  s->setExtent(Runtime::instance()->windowSize());
   return s;
 }
 
 std::string Scene::className() const {
-  for (Node* c : getChildren())
-    if (dynamic_cast<Layer*>(c) != nullptr) return c->className();
+  for (Node* c : children())
+    if (dynamic_cast<Pane*>(c) != nullptr) return c->className();
   return kind();
 }
 
-Layer* Layer::create() {
-  return createNode<Layer>();
+Pane* Pane::make() {
+  return makeNode<Pane>();
 }
 
-Layer::Layer() {
-  setAnchorPoint({0.5f, 0.5f});
-  setContentSize(Director::getInstance()->getWinSize());
+Pane::Pane() {
+  setPivot({0.5f, 0.5f});
+  setExtent(Runtime::instance()->windowSize());
 }
 
-Layer::~Layer() = default;
+Pane::~Pane() = default;
 
-bool Layer::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+bool Pane::setUp() {
+  setExtent(Runtime::instance()->windowSize());
   return true;
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) {
+bool Pane::onDown(Finger*, InputEvent*) {
   return false;
 }
-void Layer::onTouchMoved(Touch*, Event*) {}
-void Layer::onTouchEnded(Touch*, Event*) {}
-void Layer::onTouchCancelled(Touch*, Event*) {}
-void Layer::onKeyPressed(KeyCode, Event*) {}
-void Layer::onKeyReleased(KeyCode, Event*) {}
+void Pane::onMove(Finger*, InputEvent*) {}
+void Pane::onUp(Finger*, InputEvent*) {}
+void Pane::onCancel(Finger*, InputEvent*) {}
+void Pane::onKeyDown(Key, InputEvent*) {}
+void Pane::onKeyUp(Key, InputEvent*) {}
 
-void Layer::setKeypadEnabled(bool on) {
+void Pane::listenForBackKey(bool on) {
   keypad_ = on;
   updateKeyListener();
 }
 
-void Layer::setKeyboardEnabled(bool on) {
+void Pane::listenForKeys(bool on) {
   keyboard_ = on;
   updateKeyListener();
 }
 
-void Layer::updateKeyListener() {
-  EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+void Pane::updateKeyListener() {
+  InputRouter* d = Runtime::instance()->input();
   // The game may have removed the layer's listeners itself (on leaving).
   if (keyListener_ != nullptr && !d->hasListener(keyListener_)) keyListener_ = nullptr;
   bool want = keypad_ || keyboard_;
   if (want && keyListener_ == nullptr) {
-    auto l = EventListenerKeyboard::create();
-    l->onKeyPressed = [this](KeyCode c, Event* e) { onKeyPressed(c, e); };
-    l->onKeyReleased = [this](KeyCode c, Event* e) { onKeyReleased(c, e); };
-    keyListener_ = d->addEventListenerWithSceneGraphPriority(std::move(l), this);
+    auto l = KeyListener::make();
+    l->onKeyDown = [this](Key c, InputEvent* e) { onKeyDown(c, e); };
+    l->onKeyUp = [this](Key c, InputEvent* e) { onKeyUp(c, e); };
+    keyListener_ = d->listen(std::move(l), this);
   } else if (!want && keyListener_ != nullptr) {
-    d->removeEventListener(keyListener_);
+    d->dropListener(keyListener_);
     keyListener_ = nullptr;
   }
 }
 
 // The position is the lower-left corner; scale and rotation pivot on the anchor.
-Affine Layer::nodeToParentTransform() const {
-  const Size& cs = getContentSize();
-  Vec2 pivot(getAnchorPoint().x * cs.width, getAnchorPoint().y * cs.height);
-  return makeNodeTransform(getPosition() + pivot, pivot, getScaleX(), getScaleY(), getRotation());
+Affine Pane::toParentTransform() const {
+  const Extent& cs = extent();
+  const Point p(pivot().x * cs.width, pivot().y * cs.height);
+  return makeNodeTransform(position() + p, p, scaleX(), scaleY(), angle());
 }
 
-LayerColor* LayerColor::create(const Color4B& color) {
-  Size win = Director::getInstance()->getWinSize();
-  return create(color, win.width, win.height);
+ColourPane* ColourPane::make(const Rgba& color) {
+  Extent win = Runtime::instance()->windowSize();
+  return make(color, win.width, win.height);
 }
 
-LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-  auto* l = new LayerColor();
-  if (!l->initWithColor(color, width, height)) {
+ColourPane* ColourPane::make(const Rgba& color, float width, float height) {
+  auto* l = new ColourPane();
+  if (!l->setUpColour(color, width, height)) {
     delete l;
     return nullptr;
   }
-  return autorelease(l);
+  return intoPool(l);
 }
 
-bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-  if (!Layer::init()) return false;
+bool ColourPane::setUpColour(const Rgba& color, float width, float height) {
+  if (!Pane::setUp()) return false;
   color_ = color;
-  setOpacity(color.a);
-  setContentSize(Size(width, height));
+  setAlpha(color.a);
+  setExtent(Extent(width, height));
   return true;
 }
 
-void LayerColor::draw(Renderer& r, const Affine& nodeToWorld) {
-  Color4B c = color_;
-  c.a = static_cast<std::uint8_t>(getOpacity());
-  r.drawRect(getContentSize(), nodeToWorld, c);
+void ColourPane::paint(Renderer& r, const Affine& nodeToWorld) {
+  Rgba c = color_;
+  c.a = static_cast<std::uint8_t>(alpha());
+  r.drawRect(extent(), nodeToWorld, c);
 }
 
 }  // namespace eng

@@ -14,9 +14,9 @@ constexpr int kMaxRunsPerFrame = 8;
 constexpr double kFrame = 1.0 / 60.0;
 }  // namespace
 
-void Scheduler::schedule(const TimerKey& key, Node* target, Node::TimerFn fn, double interval,
-                         bool repeat, double delay, double now, std::uint64_t frame) {
-  unschedule(key);
+void TimerQueue::tickEvery(const TimerKey& key, Node* target, Node::TimerFn fn, double interval,
+                           bool repeat, double delay, double now, std::uint64_t frame) {
+  stopTicking(key);
   auto t = std::make_unique<Timer>();
   t->key = key;
   t->target = target;
@@ -30,28 +30,28 @@ void Scheduler::schedule(const TimerKey& key, Node* target, Node::TimerFn fn, do
   timers_.push_back(std::move(t));
 }
 
-void Scheduler::unschedule(const TimerKey& key) {
+void TimerQueue::stopTicking(const TimerKey& key) {
   for (auto& t : timers_)
     if (!t->cancelled && t->key == key) t->cancelled = true;
   if (!updating_) std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
 }
 
-void Scheduler::unscheduleAllForTarget(const Node* target) {
+void TimerQueue::removeAllOf(const Node* target) {
   for (auto& t : timers_)
     if (t->target == target) t->cancelled = true;
   if (!updating_) std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
 }
 
-bool Scheduler::isScheduled(const TimerKey& key) const {
+bool TimerQueue::isTicking(const TimerKey& key) const {
   return std::any_of(timers_.begin(), timers_.end(),
                      [&](const auto& t) { return !t->cancelled && t->key == key; });
 }
 
-void Scheduler::update(double now, std::uint64_t frame) {
+void TimerQueue::tick(double now, std::uint64_t frame) {
   auto ready = [&](const Timer* t) {
     // Interval and delay 0 first run in the frame after the one that scheduled them.
     return !t->cancelled && t->scheduledFrame < frame && now >= t->due - kDueMargin &&
-           (t->target == nullptr || t->target->isRunning());
+           (t->target == nullptr || t->target->isLive());
   };
   auto earlier = [](const Timer* x, const Timer* y) {
     return x->due != y->due ? x->due < y->due : x->order < y->order;
@@ -97,7 +97,7 @@ void Scheduler::update(double now, std::uint64_t frame) {
   std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
 }
 
-void Scheduler::clear() {
+void TimerQueue::clear() {
   if (updating_) {
     for (auto& t : timers_) t->cancelled = true;
   } else {

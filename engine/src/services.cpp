@@ -369,20 +369,20 @@ T readTyped(std::mutex& m, const std::map<std::string, std::string>& values, con
 }
 }  // namespace
 
-int Settings::getIntegerForKey(const char* key) {
-  return getIntegerForKey(key, 0);
+int Settings::intValue(const char* key) {
+  return intValue(key, 0);
 }
-int Settings::getIntegerForKey(const char* key, int defaultValue) {
+int Settings::intValue(const char* key, int defaultValue) {
   return readTyped<int>(mutex_, values_, key, defaultValue);
 }
-bool Settings::getBoolForKey(const char* key) {
-  return getBoolForKey(key, false);
+bool Settings::boolValue(const char* key) {
+  return boolValue(key, false);
 }
-bool Settings::getBoolForKey(const char* key, bool defaultValue) {
+bool Settings::boolValue(const char* key, bool defaultValue) {
   return readTyped<bool>(mutex_, values_, key, defaultValue);
 }
 
-void Settings::setIntegerForKey(const char* key, int value) {
+void Settings::storeInt(const char* key, int value) {
   if (!key) return;
   {
     std::lock_guard lock(mutex_);
@@ -391,7 +391,7 @@ void Settings::setIntegerForKey(const char* key, int value) {
   notifySetting(key, std::to_string(value));
 }
 
-void Settings::setBoolForKey(const char* key, bool value) {
+void Settings::storeBool(const char* key, bool value) {
   if (!key) return;
   {
     std::lock_guard lock(mutex_);
@@ -448,7 +448,7 @@ namespace {
 // the list does not grow with every effect a long run plays.
 class SilentSink : public AudioSink {
  public:
-  bool isEffectPlaying(unsigned) override { return false; }
+  bool isSoundPlaying(unsigned) override { return false; }
 };
 }  // namespace
 
@@ -465,14 +465,14 @@ void Audio::setSink(std::unique_ptr<AudioSink> sink) {
   sink_ = sink ? std::move(sink) : silentSink();
 }
 
-void Audio::playBackgroundMusic(const char* file, bool loop) {
+void Audio::playMusic(const char* file, bool loop) {
   music_ = file ? file : "";
   musicState_ = MusicState::Playing;
   sink_->playMusic(music_, loop);
   notifySound({"music", music_, loop, 0, 0.0f});
 }
 
-void Audio::pauseBackgroundMusic() {
+void Audio::pauseMusic() {
   if (musicState_ == MusicState::Playing) {
     musicState_ = MusicState::Paused;
     sink_->pauseMusic();
@@ -480,7 +480,7 @@ void Audio::pauseBackgroundMusic() {
   notifySound({"pause_music", music_, false, 0, 0.0f});
 }
 
-void Audio::resumeBackgroundMusic() {
+void Audio::resumeMusic() {
   if (musicState_ == MusicState::Paused) {
     musicState_ = MusicState::Playing;
     sink_->resumeMusic();
@@ -488,19 +488,19 @@ void Audio::resumeBackgroundMusic() {
   notifySound({"resume_music", music_, false, 0, 0.0f});
 }
 
-void Audio::stopBackgroundMusic() {
+void Audio::stopMusic() {
   musicState_ = MusicState::Stopped;
   sink_->stopMusic();
   notifySound({"stop_music", music_, false, 0, 0.0f});
 }
 
-void Audio::setBackgroundMusicVolume(float v) {
+void Audio::setMusicVolume(float v) {
   musicVolume_ = clamp01(v);
   sink_->setMusicVolume(musicVolume_);
   notifySound({"music_volume", "", false, 0, musicVolume_});
 }
 
-unsigned Audio::playEffect(const char* file, bool loop, float pitch, float pan, float gain) {
+unsigned Audio::playSound(const char* file, bool loop, float pitch, float pan, float gain) {
   (void)pitch, (void)pan, (void)gain;
   pruneFinished();
   const unsigned id = nextId_++;
@@ -509,7 +509,7 @@ unsigned Audio::playEffect(const char* file, bool loop, float pitch, float pan, 
   e.file = file ? file : "";
   e.loop = loop;
   effects_.push_back(e);
-  sink_->playEffect(id, e.file, loop);
+  sink_->playSound(id, e.file, loop);
   notifySound({"effect", e.file, loop, id, 0.0f});
   return id;
 }
@@ -519,54 +519,54 @@ void Audio::pruneFinished() {
   // plays in its place.
   effects_.erase(
       std::remove_if(effects_.begin(), effects_.end(),
-                     [&](const Effect& e) { return !e.loop && !sink_->isEffectPlaying(e.id); }),
+                     [&](const Effect& e) { return !e.loop && !sink_->isSoundPlaying(e.id); }),
       effects_.end());
 }
 
-void Audio::stopEffect(unsigned id) {
+void Audio::stopSound(unsigned id) {
   pruneFinished();
   const auto it =
       std::find_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.id == id; });
   if (id != 0 && it != effects_.end()) {
     effects_.erase(it);
-    sink_->stopEffect(id);
+    sink_->stopSound(id);
   }
   notifySound({"stop", "", false, id, 0.0f});
 }
 
-void Audio::stopAllEffects() {
+void Audio::stopAllSounds() {
   effects_.clear();
-  sink_->stopAllEffects();
+  sink_->stopAllSounds();
   notifySound({"stop_all", "", false, 0, 0.0f});
 }
 
-void Audio::pauseAllEffects() {
+void Audio::pauseAllSounds() {
   pruneFinished();
   for (Effect& e : effects_) e.paused = true;
-  sink_->pauseAllEffects();
+  sink_->pauseAllSounds();
   notifySound({"pause_all", "", false, 0, 0.0f});
 }
 
-void Audio::resumeAllEffects() {
+void Audio::resumeAllSounds() {
   bool any = false;
   for (Effect& e : effects_) {
     any = any || e.paused;
     e.paused = false;
   }
-  if (any) sink_->resumeAllEffects();
+  if (any) sink_->resumeAllSounds();
   notifySound({"resume_all", "", false, 0, 0.0f});
 }
 
-void Audio::setEffectsVolume(float v) {
+void Audio::setSoundVolume(float v) {
   effectsVolume_ = clamp01(v);
-  sink_->setEffectsVolume(effectsVolume_);
+  sink_->setSoundVolume(effectsVolume_);
   notifySound({"effects_volume", "", false, 0, effectsVolume_});
 }
 
-std::vector<unsigned> Audio::playingEffects() const {
+std::vector<unsigned> Audio::playingSounds() const {
   std::vector<unsigned> ids;
   for (const Effect& e : effects_)
-    if (!e.paused && (e.loop || sink_->isEffectPlaying(e.id))) ids.push_back(e.id);
+    if (!e.paused && (e.loop || sink_->isSoundPlaying(e.id))) ids.push_back(e.id);
   return ids;
 }
 
@@ -602,9 +602,9 @@ bool isOpenableLink(const std::string& url) {
 }
 }  // namespace
 
-void Platform::openURL(const std::string& url) {
+void Platform::openLink(const std::string& url) {
   if (!isOpenableLink(url)) {
-    const std::string line = "openURL: refused \"" + url + "\" (only https addresses are opened)";
+    const std::string line = "openLink: refused \"" + url + "\" (only https addresses are opened)";
     log(line.c_str());
     return;
   }

@@ -11,7 +11,7 @@
 namespace eng {
 
 namespace {
-constexpr Size kDefaultPictureSize{64, 64};
+constexpr Extent kDefaultPictureSize{64, 64};
 }
 
 PictureCatalogue& PictureCatalogue::instance() {
@@ -43,17 +43,17 @@ bool PictureCatalogue::loadManifest(const std::string& path) {
       log(("Picture manifest line " + std::to_string(lineNo) + " ignored: " + line).c_str());
       continue;
     }
-    declare(name, Size(w, h));
+    declare(name, Extent(w, h));
   }
   return true;
 }
 
-void PictureCatalogue::declare(const std::string& name, Size size) {
+void PictureCatalogue::declare(const std::string& name, Extent size) {
   declared_[name] = size;
   resolved_.erase(name);
 }
 
-Size PictureCatalogue::sizeOf(const std::string& name) {
+Extent PictureCatalogue::sizeOf(const std::string& name) {
   if (name.empty()) return {};
   auto it = resolved_.find(name);
   if (it != resolved_.end()) return it->second.size;
@@ -62,7 +62,7 @@ Size PictureCatalogue::sizeOf(const std::string& name) {
   auto declared = declared_.find(name);
   std::string path = assetsDir_.empty() ? name : assetsDir_ + "/" + name;
   if (probe_) {
-    if (std::optional<Size> s = probe_(path)) {
+    if (std::optional<Extent> s = probe_(path)) {
       e.size = *s;
       e.placeholder = false;
     }
@@ -104,32 +104,32 @@ void PictureCatalogue::reset() {
   resolved_.clear();
 }
 
-Sprite* Sprite::create(const std::string& picture) {
+Sprite* Sprite::make(const std::string& picture) {
   auto* s = new Sprite();
-  s->init(picture);
-  return autorelease(s);
+  s->setUp(picture);
+  return intoPool(s);
 }
 
-bool Sprite::init(const std::string& picture) {
-  setAnchorPoint({0.5f, 0.5f});
-  setTexture(picture);
+bool Sprite::setUp(const std::string& picture) {
+  setPivot({0.5f, 0.5f});
+  setPicture(picture);
   return true;
 }
 
-void Sprite::setTexture(const std::string& picture) {
+void Sprite::setPicture(const std::string& picture) {
   picture_ = picture;
-  setContentSize(PictureCatalogue::instance().sizeOf(picture));
+  setExtent(PictureCatalogue::instance().sizeOf(picture));
 }
 
-void Sprite::draw(Renderer& r, const Affine& nodeToWorld) {
-  r.drawPicture(picture_, getContentSize(), nodeToWorld, getOpacity(), isFlippedX(), color_);
+void Sprite::paint(Renderer& r, const Affine& nodeToWorld) {
+  r.drawPicture(picture_, extent(), nodeToWorld, alpha(), isMirrored(), color_);
 }
 
-std::shared_ptr<Animation> Animation::create(std::vector<std::string> frames, float delayPerFrame,
-                                             unsigned loops) {
+std::shared_ptr<Flipbook> Flipbook::make(std::vector<std::string> frames, float secondsPerFrame,
+                                         unsigned loops) {
   // Resolved once here, so a missing frame is logged when the animation is defined.
   for (const std::string& f : frames) PictureCatalogue::instance().sizeOf(f);
-  return std::make_shared<Animation>(std::move(frames), delayPerFrame, loops);
+  return std::make_shared<Flipbook>(std::move(frames), secondsPerFrame, loops);
 }
 
 }  // namespace eng

@@ -6,257 +6,252 @@
 #include <cmath>
 #include <optional>
 
-#include "eng/director.h"
 #include "eng/renderer.h"
+#include "eng/runtime.h"
 #include "eng/services.h"
 
 namespace eng {
 
 namespace {
-EventDispatcher& dispatcher() {
-  return *Director::getInstance()->getEventDispatcher();
+InputRouter& dispatcher() {
+  return *Runtime::instance()->input();
 }
 
 // The node and every ancestor are visible.
 bool visibleChain(const Node* n) {
-  for (; n; n = n->getParent())
-    if (!n->isVisible()) return false;
+  for (; n; n = n->parent())
+    if (!n->isShown()) return false;
   return true;
 }
 
 // A world point in the node's own space; none when the node is squeezed flat somewhere up its
 // chain (the inverse would send every point to its origin, so it would cover the whole window).
-std::optional<Vec2> toLocal(const Node* n, Vec2 world) {
-  const Affine m = n->nodeToWorldTransform();
+std::optional<Point> toLocal(const Node* n, Point world) {
+  const Affine m = n->toWorldTransform();
   if (m.a * m.d - m.b * m.c == 0.0f) return std::nullopt;
   return m.inverse().apply(world);
 }
 
-Size pictureSize(const std::string& name) {
+Extent pictureSize(const std::string& name) {
   return PictureCatalogue::instance().sizeOf(name);
 }
 
 // Widgets claim and swallow the touches they take.
-EventListener* listenSwallowing(Node* node, std::function<bool(Touch*)> began,
-                                std::function<void(Touch*)> moved,
-                                std::function<void(Touch*)> ended,
-                                std::function<void(Touch*)> cancelled) {
-  auto l = EventListenerTouchOneByOne::create();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [f = std::move(began)](Touch* t, Event*) { return f(t); };
-  l->onTouchMoved = [f = std::move(moved)](Touch* t, Event*) { f(t); };
-  l->onTouchEnded = [f = std::move(ended)](Touch* t, Event*) { f(t); };
-  l->onTouchCancelled = [f = std::move(cancelled)](Touch* t, Event*) { f(t); };
-  return dispatcher().addEventListenerWithSceneGraphPriority(std::move(l), node);
+Listener* listenSwallowing(Node* node, std::function<bool(Finger*)> began,
+                           std::function<void(Finger*)> moved, std::function<void(Finger*)> ended,
+                           std::function<void(Finger*)> cancelled) {
+  auto l = FingerListener::make();
+  l->setConsuming(true);
+  l->onDown = [f = std::move(began)](Finger* t, InputEvent*) { return f(t); };
+  l->onMove = [f = std::move(moved)](Finger* t, InputEvent*) { f(t); };
+  l->onUp = [f = std::move(ended)](Finger* t, InputEvent*) { f(t); };
+  l->onCancel = [f = std::move(cancelled)](Finger* t, InputEvent*) { f(t); };
+  return dispatcher().listen(std::move(l), node);
 }
 
-void dropListener(EventListener*& l) {
-  if (l) dispatcher().removeEventListener(l);
+void dropListener(Listener*& l) {
+  if (l) dispatcher().dropListener(l);
   l = nullptr;
 }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// MenuItemImage
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                     Callback cb) {
-  return createNode<MenuItemImage>(normal, selected, std::move(cb));
+// TapItem
+TapItem* TapItem::make(const std::string& normal, const std::string& selected, Callback cb) {
+  return makeNode<TapItem>(normal, selected, std::move(cb));
 }
 
-bool MenuItemImage::init(const std::string& normal, const std::string& selected, Callback cb) {
-  setAnchorPoint({0.5f, 0.5f});
-  setNormalImage(normal);
+bool TapItem::setUp(const std::string& normal, const std::string& selected, Callback cb) {
+  setPivot({0.5f, 0.5f});
+  setIdlePicture(normal);
   selected_ = selected.empty() ? normal : selected;
   callback_ = std::move(cb);
   return true;
 }
 
-void MenuItemImage::setNormalImage(const std::string& picture) {
+void TapItem::setIdlePicture(const std::string& picture) {
   normal_ = picture;
-  setContentSize(pictureSize(picture));
+  setExtent(pictureSize(picture));
 }
 
-void MenuItemImage::setSelectedImage(const std::string& picture) {
+void TapItem::setPressedPicture(const std::string& picture) {
   selected_ = picture;
 }
 
-void MenuItemImage::activate() {
+void TapItem::fire() {
   if (enabled_ && callback_) callback_(this);
 }
 
-void MenuItemImage::draw(Renderer& r, const Affine& nodeToWorld) {
-  r.drawPicture(shownPicture(), getContentSize(), nodeToWorld, getOpacity(), isFlippedX(),
-                Color3B::WHITE);
+void TapItem::paint(Renderer& r, const Affine& nodeToWorld) {
+  r.drawPicture(shownPicture(), extent(), nodeToWorld, alpha(), isMirrored(), Rgb::kWhite);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Menu: its position is its origin, so the anchor sits at (0,0) and the size is empty.
-Menu* Menu::create(std::vector<MenuItemImage*> items) {
-  return createNode<Menu>(std::move(items));
+TapMenu* TapMenu::make(std::vector<TapItem*> items) {
+  return makeNode<TapMenu>(std::move(items));
 }
 
-bool Menu::init(std::vector<MenuItemImage*> items) {
-  setAnchorPoint({0.0f, 0.0f});
-  for (MenuItemImage* item : items)
-    if (item) addChild(item);
+bool TapMenu::setUp(std::vector<TapItem*> items) {
+  setPivot({0.0f, 0.0f});
+  for (TapItem* item : items)
+    if (item) attach(item);
   return true;
 }
 
-void Menu::setEnabled(bool e) {
+void TapMenu::setEnabled(bool e) {
   enabled_ = e;
-  if (!e && selectedItem_) {
-    selectedItem_->unselected();
-    selectedItem_ = nullptr;
+  if (!e && heldItem_) {
+    heldItem_->letGo();
+    heldItem_ = nullptr;
   }
 }
 
-MenuItemImage* Menu::itemForTouch(Touch* t) {
-  const std::optional<Vec2> local = toLocal(this, t->getLocation());
+TapItem* TapMenu::itemForTouch(Finger* t) {
+  const std::optional<Point> local = toLocal(this, t->point());
   if (!local) return nullptr;
-  const Vec2 p = *local;
-  const std::vector<Node*> children = getChildren();
+  const Point p = *local;
+  const std::vector<Node*> items = children();
   // Top-most item first.
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    auto* item = dynamic_cast<MenuItemImage*>(*it);
-    if (!item || !item->isVisible() || !item->isEnabled()) continue;
-    const Rect box = item->getBoundingBox();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    auto* item = dynamic_cast<TapItem*>(*it);
+    if (!item || !item->isShown() || !item->isEnabled()) continue;
+    const Box box = item->bounds();
     // An item shrunk to nothing is dead, not a one-point target.
     if (box.size.width <= 0.0f || box.size.height <= 0.0f) continue;
-    if (box.containsPoint(p)) return item;
+    if (box.contains(p)) return item;
   }
   return nullptr;
 }
 
-void Menu::onEnter() {
-  Node::onEnter();
+void TapMenu::onArrive() {
+  Node::onArrive();
   if (listener_) return;
   listener_ = listenSwallowing(
       this,
-      [this](Touch* t) {
-        if (!enabled_ || !isRunning() || !visibleChain(this)) return false;
-        MenuItemImage* item = itemForTouch(t);
+      [this](Finger* t) {
+        if (!enabled_ || !isLive() || !visibleChain(this)) return false;
+        TapItem* item = itemForTouch(t);
         if (!item) return false;
-        if (selectedItem_ && selectedItem_ != item) selectedItem_->unselected();
-        selectedItem_ = item;
-        item->selected();
+        if (heldItem_ && heldItem_ != item) heldItem_->letGo();
+        heldItem_ = item;
+        item->hold();
         return true;
       },
-      [this](Touch* t) {
+      [this](Finger* t) {
         if (!enabled_) return;
-        MenuItemImage* item = itemForTouch(t);
-        if (item == selectedItem_) return;
-        if (selectedItem_) selectedItem_->unselected();
-        selectedItem_ = item;
-        if (item) item->selected();
+        TapItem* item = itemForTouch(t);
+        if (item == heldItem_) return;
+        if (heldItem_) heldItem_->letGo();
+        heldItem_ = item;
+        if (item) item->hold();
       },
-      [this](Touch* t) {
-        MenuItemImage* chosen = selectedItem_;
+      [this](Finger* t) {
+        TapItem* chosen = heldItem_;
         if (!chosen) return;
-        chosen->unselected();
-        selectedItem_ = nullptr;
-        if (enabled_ && visibleChain(this) && itemForTouch(t) == chosen) chosen->activate();
+        chosen->letGo();
+        heldItem_ = nullptr;
+        if (enabled_ && visibleChain(this) && itemForTouch(t) == chosen) chosen->fire();
       },
-      [this](Touch*) {
-        if (selectedItem_) selectedItem_->unselected();
-        selectedItem_ = nullptr;
+      [this](Finger*) {
+        if (heldItem_) heldItem_->letGo();
+        heldItem_ = nullptr;
       });
 }
 
-void Menu::onExit() {
+void TapMenu::onLeave() {
   dropListener(listener_);
-  if (selectedItem_) selectedItem_->unselected();
-  selectedItem_ = nullptr;
-  Node::onExit();
+  if (heldItem_) heldItem_->letGo();
+  heldItem_ = nullptr;
+  Node::onLeave();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Button
-Button* Button::create(const std::string& normal, const std::string& pressed) {
-  return createNode<Button>(normal, pressed);
+PushButton* PushButton::make(const std::string& normal, const std::string& pressed) {
+  return makeNode<PushButton>(normal, pressed);
 }
 
-bool Button::init(const std::string& normal, const std::string& pressed) {
-  setAnchorPoint({0.5f, 0.5f});
-  loadTextures(normal, pressed);
+bool PushButton::setUp(const std::string& normal, const std::string& pressed) {
+  setPivot({0.5f, 0.5f});
+  setPictures(normal, pressed);
   return true;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed) {
+void PushButton::setPictures(const std::string& normal, const std::string& pressed) {
   normal_ = normal;
   pressedPic_ = pressed;
-  setContentSize(pictureSize(normal));
+  setExtent(pictureSize(normal));
 }
 
-ScrollView* Button::enclosingScrollView() const {
-  for (Node* p = getParent(); p; p = p->getParent())
-    if (auto* sv = dynamic_cast<ScrollView*>(p)) return sv;
+ScrollPane* PushButton::enclosingScrollView() const {
+  for (Node* p = parent(); p; p = p->parent())
+    if (auto* sv = dynamic_cast<ScrollPane*>(p)) return sv;
   return nullptr;
 }
 
-bool Button::hitTest(Vec2 world) const {
-  const std::optional<Vec2> local = toLocal(this, world);
-  const Size s = getContentSize();
-  if (!local || !Rect(0, 0, s.width, s.height).containsPoint(*local)) return false;
-  const ScrollView* sv = enclosingScrollView();
-  return !sv || sv->viewRectWorld().containsPoint(world);
+bool PushButton::hitTest(Point world) const {
+  const std::optional<Point> local = toLocal(this, world);
+  const Extent s = extent();
+  if (!local || !Box(0, 0, s.width, s.height).contains(*local)) return false;
+  const ScrollPane* sv = enclosingScrollView();
+  return !sv || sv->viewRectWorld().contains(world);
 }
 
-void Button::cancelPress() {
+void PushButton::cancelPress() {
   if (!tracking_) return;
   tracking_ = false;
   pressed_ = false;
-  if (callback_) callback_(this, TouchEventType::CANCELED);
+  if (callback_) callback_(this, PressPhase::CANCELED);
 }
 
-void Button::onEnter() {
-  Node::onEnter();
+void PushButton::onArrive() {
+  Node::onArrive();
   if (listener_) return;
   listener_ = listenSwallowing(
       this,
-      [this](Touch* t) {
-        if (!enabled_ || !isRunning() || !visibleChain(this) || !hitTest(t->getLocation()))
-          return false;
+      [this](Finger* t) {
+        if (!enabled_ || !isLive() || !visibleChain(this) || !hitTest(t->point())) return false;
         tracking_ = true;
         pressed_ = true;
-        if (ScrollView* sv = enclosingScrollView()) sv->childTouchBegan(this, t);
-        if (callback_) callback_(this, TouchEventType::BEGAN);
+        if (ScrollPane* sv = enclosingScrollView()) sv->childDown(this, t);
+        if (callback_) callback_(this, PressPhase::BEGAN);
         return true;
       },
-      [this](Touch* t) {
+      [this](Finger* t) {
         // The view may take the touch over here and cancel the press.
-        if (ScrollView* sv = enclosingScrollView()) sv->childTouchMoved(this, t);
+        if (ScrollPane* sv = enclosingScrollView()) sv->childMove(this, t);
         if (!tracking_) return;
-        pressed_ = hitTest(t->getLocation());
-        if (callback_) callback_(this, TouchEventType::MOVED);
+        pressed_ = hitTest(t->point());
+        if (callback_) callback_(this, PressPhase::MOVED);
       },
-      [this](Touch* t) {
-        if (ScrollView* sv = enclosingScrollView()) sv->childTouchEnded(this, t);
+      [this](Finger* t) {
+        if (ScrollPane* sv = enclosingScrollView()) sv->childUp(this, t);
         if (!tracking_) return;
         tracking_ = false;
         pressed_ = false;
-        const bool inside = enabled_ && hitTest(t->getLocation());
-        if (callback_) callback_(this, inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+        const bool inside = enabled_ && hitTest(t->point());
+        if (callback_) callback_(this, inside ? PressPhase::ENDED : PressPhase::CANCELED);
       },
-      [this](Touch* t) {
-        if (ScrollView* sv = enclosingScrollView()) sv->childTouchEnded(this, t);
+      [this](Finger* t) {
+        if (ScrollPane* sv = enclosingScrollView()) sv->childUp(this, t);
         cancelPress();
       });
 }
 
-void Button::onExit() {
+void PushButton::onLeave() {
   dropListener(listener_);
   tracking_ = false;
   pressed_ = false;
-  Node::onExit();
+  Node::onLeave();
 }
 
-void Button::draw(Renderer& r, const Affine& nodeToWorld) {
-  r.drawPicture(shownPicture(), getContentSize(), nodeToWorld, getOpacity(), isFlippedX(),
-                Color3B::WHITE);
+void PushButton::paint(Renderer& r, const Affine& nodeToWorld) {
+  r.drawPicture(shownPicture(), extent(), nodeToWorld, alpha(), isMirrored(), Rgb::kWhite);
 }
 
 // ---------------------------------------------------------------------------------------------
-// ScrollView. Drawing order inside the view: the clip opens in a child below everything, the
+// ScrollPane. Drawing order inside the view: the clip opens in a child below everything, the
 // container draws, and a child above everything closes the clip again.
 namespace {
 constexpr float kTakeOverDistance = 10.0f;
@@ -265,8 +260,8 @@ class ScrollClipEdge : public Node {
  public:
   explicit ScrollClipEdge(bool opens) : opens_(opens) {}
   const char* kind() const override { return "ScrollClip"; }
-  void draw(Renderer& r, const Affine&) override {
-    const auto* view = dynamic_cast<const ScrollView*>(getParent());
+  void paint(Renderer& r, const Affine&) override {
+    const auto* view = dynamic_cast<const ScrollPane*>(parent());
     if (!view) return;
     if (opens_)
       r.pushClip(view->viewRectWorld());
@@ -284,106 +279,104 @@ float easeOutCubic(float t) {
 }
 }  // namespace
 
-ScrollView* ScrollView::create() {
-  return createNode<ScrollView>();
+ScrollPane* ScrollPane::make() {
+  return makeNode<ScrollPane>();
 }
 
-bool ScrollView::init() {
-  setAnchorPoint({0.0f, 0.0f});
-  addChild(autorelease(new ScrollClipEdge(true)), INT_MIN);
-  container_ = Node::create();
-  container_->setAnchorPoint({0.0f, 0.0f});
-  addChild(container_, 0);
-  addChild(autorelease(new ScrollClipEdge(false)), INT_MAX);
+bool ScrollPane::setUp() {
+  setPivot({0.0f, 0.0f});
+  attach(intoPool(new ScrollClipEdge(true)), INT_MIN);
+  container_ = Node::make();
+  container_->setPivot({0.0f, 0.0f});
+  attach(container_, 0);
+  attach(intoPool(new ScrollClipEdge(false)), INT_MAX);
   return true;
 }
 
-void ScrollView::applySizes(Size view, Size inner) {
+void ScrollPane::applySizes(Extent view, Extent inner) {
   // Size changes keep the top edge where it was; the container is never smaller than the view.
-  const float fromTop = container_->getPositionY() - minOffset();
-  Node::setContentSize(view);
+  const float fromTop = container_->y() - minOffset();
+  Node::setExtent(view);
   innerRequested_ = inner;
-  container_->setContentSize(
-      {std::max(inner.width, view.width), std::max(inner.height, view.height)});
-  setScrollOffset(minOffset() + fromTop);
+  container_->setExtent({std::max(inner.width, view.width), std::max(inner.height, view.height)});
+  setOffset(minOffset() + fromTop);
 }
 
-void ScrollView::setContentSize(const Size& viewSize) {
+void ScrollPane::setExtent(const Extent& viewSize) {
   applySizes(viewSize, innerRequested_);
 }
 
-void ScrollView::setInnerContainerSize(const Size& s) {
-  applySizes(getContentSize(), s);
+void ScrollPane::setContentExtent(const Extent& s) {
+  applySizes(extent(), s);
 }
 
-Size ScrollView::getInnerContainerSize() const {
-  return container_->getContentSize();
+Extent ScrollPane::contentExtent() const {
+  return container_->extent();
 }
 
-void ScrollView::addScrolledChild(Node* child, int z, int tag) {
+void ScrollPane::addScrolledChild(Node* child, int z, int tag) {
   if (tag == -1)
-    container_->addChild(child, z);  // keeps a tag set before
+    container_->attach(child, z);  // keeps a tag set before
   else
-    container_->addChild(child, z, tag);
+    container_->attach(child, z, tag);
 }
 
-float ScrollView::minOffset() const {
-  return getContentSize().height - container_->getContentSize().height;
+float ScrollPane::minOffset() const {
+  return extent().height - container_->extent().height;
 }
 
-float ScrollView::getScrollOffset() const {
-  return container_->getPositionY();
+float ScrollPane::offset() const {
+  return container_->y();
 }
 
-void ScrollView::setScrollOffset(float y) {
-  container_->setPosition(0.0f, std::clamp(y, minOffset(), 0.0f));
+void ScrollPane::setOffset(float y) {
+  container_->place(0.0f, std::clamp(y, minOffset(), 0.0f));
 }
 
-void ScrollView::startGlide(float target, float seconds, bool attenuated) {
+void ScrollPane::startGlide(float target, float seconds, bool attenuated) {
   if (seconds <= 0.0f) {
     gliding_ = false;
-    setScrollOffset(target);
+    setOffset(target);
     return;
   }
   gliding_ = true;
-  glideStartFrame_ = Director::getInstance()->getFrameCount();
+  glideStartFrame_ = Runtime::instance()->frameCount();
   glideElapsed_ = 0.0;
   glideDuration_ = seconds;
-  glideFrom_ = getScrollOffset();
+  glideFrom_ = offset();
   glideTo_ = target;
   glideAttenuated_ = attenuated;
-  scheduleUpdate();
+  tickEveryFrame();
 }
 
-void ScrollView::scrollToBottom(float seconds, bool attenuated) {
+void ScrollPane::glideToBottom(float seconds, bool attenuated) {
   startGlide(0.0f, seconds, attenuated);
 }
 
-void ScrollView::scrollToTop(float seconds, bool attenuated) {
+void ScrollPane::glideToTop(float seconds, bool attenuated) {
   startGlide(minOffset(), seconds, attenuated);
 }
 
-void ScrollView::update(float) {
+void ScrollPane::tick(float) {
   if (!gliding_) return;
   // Counted in frames, so the glide ends in the same frame on every run.
-  glideElapsed_ =
-      static_cast<double>(Director::getInstance()->getFrameCount() - glideStartFrame_) / 60.0;
+  glideElapsed_ = static_cast<double>(Runtime::instance()->frameCount() - glideStartFrame_) / 60.0;
   if (glideElapsed_ >= glideDuration_ - 1e-6) {
     gliding_ = false;
-    setScrollOffset(glideTo_);
+    setOffset(glideTo_);
     return;
   }
   const float t = static_cast<float>(glideElapsed_ / glideDuration_);
   const float k = glideAttenuated_ ? easeOutCubic(t) : t;
-  setScrollOffset(glideFrom_ + (glideTo_ - glideFrom_) * k);
+  setOffset(glideFrom_ + (glideTo_ - glideFrom_) * k);
 }
 
-Rect ScrollView::viewRectWorld() const {
-  const Size s = getContentSize();
-  return nodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
+Box ScrollPane::viewRectWorld() const {
+  const Extent s = extent();
+  return toWorldTransform().applyToRect(Box(0, 0, s.width, s.height));
 }
 
-void ScrollView::dragBegan(Vec2 p) {
+void ScrollPane::dragBegan(Point p) {
   gliding_ = false;  // a finger stops a glide
   pressed_ = true;
   dragging_ = false;
@@ -391,103 +384,102 @@ void ScrollView::dragBegan(Vec2 p) {
   lastPoint_ = p;
 }
 
-void ScrollView::dragMoved(Vec2 p) {
+void ScrollPane::dragMoved(Point p) {
   if (!pressed_) return;
   if (!dragging_) {
     if (p.distance(pressStart_) <= kTakeOverDistance) return;
     dragging_ = true;
-    if (Button* b = pressedButton_) {
+    if (PushButton* b = pressedButton_) {
       pressedButton_ = nullptr;
       b->cancelPress();
     }
   }
   // In the view's own space, so a scaled parent scrolls with the finger.
-  const float dy = convertToNodeSpace(p).y - convertToNodeSpace(lastPoint_).y;
+  const float dy = worldToLocal(p).y - worldToLocal(lastPoint_).y;
   lastPoint_ = p;
-  setScrollOffset(getScrollOffset() + dy);
+  setOffset(offset() + dy);
 }
 
-void ScrollView::dragEnded() {
+void ScrollPane::dragEnded() {
   pressed_ = false;
   dragging_ = false;
   pressedButton_ = nullptr;
 }
 
-void ScrollView::childTouchBegan(Button* b, Touch* t) {
-  dragBegan(t->getLocation());
+void ScrollPane::childDown(PushButton* b, Finger* t) {
+  dragBegan(t->point());
   pressedButton_ = b;
 }
 
-void ScrollView::childTouchMoved(Button*, Touch* t) {
-  dragMoved(t->getLocation());
+void ScrollPane::childMove(PushButton*, Finger* t) {
+  dragMoved(t->point());
 }
 
-void ScrollView::childTouchEnded(Button*, Touch*) {
+void ScrollPane::childUp(PushButton*, Finger*) {
   dragEnded();
 }
 
-void ScrollView::onEnter() {
-  Node::onEnter();
+void ScrollPane::onArrive() {
+  Node::onArrive();
   if (listener_) return;
   listener_ = listenSwallowing(
       this,
-      [this](Touch* t) {
-        if (!isRunning() || !visibleChain(this) || !viewRectWorld().containsPoint(t->getLocation()))
-          return false;
-        dragBegan(t->getLocation());
+      [this](Finger* t) {
+        if (!isLive() || !visibleChain(this) || !viewRectWorld().contains(t->point())) return false;
+        dragBegan(t->point());
         return true;
       },
-      [this](Touch* t) { dragMoved(t->getLocation()); }, [this](Touch*) { dragEnded(); },
-      [this](Touch*) { dragEnded(); });
+      [this](Finger* t) { dragMoved(t->point()); }, [this](Finger*) { dragEnded(); },
+      [this](Finger*) { dragEnded(); });
 }
 
-void ScrollView::onExit() {
+void ScrollPane::onLeave() {
   dropListener(listener_);
   dragEnded();
   gliding_ = false;
-  Node::onExit();
+  Node::onLeave();
 }
 
-void ScrollView::draw(Renderer&, const Affine&) {}
+void ScrollPane::paint(Renderer&, const Affine&) {}
 
 // ---------------------------------------------------------------------------------------------
-// LoadingBar
-LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
-  return createNode<LoadingBar>(picture, percent);
+// ProgressBar
+ProgressBar* ProgressBar::make(const std::string& picture, float percent) {
+  return makeNode<ProgressBar>(picture, percent);
 }
 
-bool LoadingBar::init(const std::string& picture, float percent) {
-  setAnchorPoint({0.5f, 0.5f});
+bool ProgressBar::setUp(const std::string& picture, float percent) {
+  setPivot({0.5f, 0.5f});
   picture_ = picture;
-  setContentSize(pictureSize(picture));
-  setPercent(percent);
+  setExtent(pictureSize(picture));
+  setFilled(percent);
   return true;
 }
 
-void LoadingBar::draw(Renderer& r, const Affine& nodeToWorld) {
+void ProgressBar::paint(Renderer& r, const Affine& nodeToWorld) {
   r.drawLoadingBar(*this, nodeToWorld);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Label: the core loads no fonts, so the size is estimated from the text.
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size) {
-  return createNode<Label>(text, fontFile, size);
+Caption* Caption::make(const std::string& text, const std::string& fontFile, float size) {
+  return makeNode<Caption>(text, fontFile, size);
 }
 
-bool Label::init(const std::string& text, const std::string& fontFile, float size) {
-  setAnchorPoint({0.5f, 1.0f});
+bool Caption::setUp(const std::string& text, const std::string& fontFile, float size) {
+  setPivot({0.5f, 1.0f});
   font_ = fontFile;
   fontSize_ = size > 0.0f ? size : 12.0f;
-  setString(text);
+  setText(text);
   return true;
 }
 
-void Label::setString(const std::string& s) {
+void Caption::setText(const std::string& s) {
   text_ = s;
   updateSize();
 }
 
-void Label::updateSize() {
+void Caption::updateSize() {
   std::size_t lines = 1, longest = 0, current = 0;
   for (unsigned char c : text_) {
     if (c == '\n') {
@@ -499,11 +491,11 @@ void Label::updateSize() {
     }
   }
   longest = std::max(longest, current);
-  setContentSize({static_cast<float>(longest) * fontSize_ * 0.55f,
-                  static_cast<float>(lines) * fontSize_ * 1.25f});
+  setExtent({static_cast<float>(longest) * fontSize_ * 0.55f,
+             static_cast<float>(lines) * fontSize_ * 1.25f});
 }
 
-void Label::draw(Renderer& r, const Affine& nodeToWorld) {
+void Caption::paint(Renderer& r, const Affine& nodeToWorld) {
   r.drawLabel(*this, nodeToWorld);
 }
 

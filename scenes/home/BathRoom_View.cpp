@@ -2,14 +2,14 @@
 
 #include "scenes/home/DropTargets.h"
 
-using eng::Vec2;
+using eng::Point;
 
 Setting_Playarea* Setting_BathRoom_View = nullptr;
 
 namespace {
 
-const Vec2 kToolPlaces[3] = {{96, 541}, {98, 366}, {113, 176}};
-const Vec2 kHeldToolAt{846, 578};  // where a taken tool flies in to
+const Point kToolPlaces[3] = {{96, 541}, {98, 366}, {113, 176}};
+const Point kHeldToolAt{846, 578};  // where a taken tool flies in to
 
 const Rubbing kRub2{.step = 2};
 
@@ -40,7 +40,7 @@ void BathRoom_View::Build() {
 }
 
 void BathRoom_View::Create_World(float) {
-  auto room = [this](const char* picture, Vec2 at) { return Add_Sprite(this, picture, at, 0); };
+  auto room = [this](const char* picture, Point at) { return Add_Sprite(this, picture, at, 0); };
   Puddle = room("Tidora_bathroom_water.png", {496, 216});
   Puddle->setTag(1);
   Sink_Picture = room("Tidora_bathroom_SinkDirt.png", {128, 457});
@@ -56,25 +56,24 @@ void BathRoom_View::Create_Tool_Panel(float) {
   Water_Cleaner->setTag(1);
   Tools.Slide_In(1.0f);
   Run_Later(1.0f, [this] {
-    Water_Cleaner->runAction(eng::Seq(eng::DelayTime(1.5f), eng::MoveTo(0.5f, Design(300, 388))));
+    Water_Cleaner->animate(eng::inOrder(eng::pauseFor(1.5f), eng::glideTo(0.5f, Design(300, 388))));
     Bob_Later(2.0f, Water_Cleaner, -100, -100, -50);
   });
 }
 
 // --- touches ---
 
-void BathRoom_View::Touch_Began(Vec2 p, eng::Touch*) {
+void BathRoom_View::Touch_Began(Point p, eng::Finger*) {
   if (Stage == 1) {
-    const bool on_cleaner = Water_Cleaner->getTag() == 1 && Tools.Hit(1, p);
+    const bool on_cleaner = Water_Cleaner->tag() == 1 && Tools.Hit(1, p);
     // Once the floor is clean the cleaner stays on the panel.
-    if (Puddle->getTag() == 1 &&
-        (on_cleaner || Tools.Picture()->getBoundingBox().containsPoint(p))) {
+    if (Puddle->tag() == 1 && (on_cleaner || Tools.Picture()->bounds().contains(p))) {
       Take_Water_Cleaner(p);
     }
     return;
   }
   auto open = [this, p](const eng::Sprite* picture, void (BathRoom_View::*create)(float)) {
-    if (!picture->getBoundingBox().containsPoint(p)) return;
+    if (!picture->bounds().contains(p)) return;
     Play_Sound("Tap.mp3");
     Stage = 100;
     (this->*create)(0);
@@ -104,13 +103,13 @@ void BathRoom_View::Touch_Began(Vec2 p, eng::Touch*) {
   }
 }
 
-void BathRoom_View::Touch_Moved(Vec2 p, eng::Touch*) {
-  Finger_Sprite->setPosition(p);
+void BathRoom_View::Touch_Moved(Point p, eng::Finger*) {
+  Finger_Sprite->place(p);
   switch (Drag_Mode) {
     case 1:
-      Water_Cleaner->setPosition(p + Vec2(-20, -140));
+      Water_Cleaner->place(p + Point(-20, -140));
       // The finger sprite, five times its size, is the mop head under the cleaner.
-      Finger_Sprite->setPosition(p + Vec2(-20, -270));
+      Finger_Sprite->place(p + Point(-20, -270));
       Finger_Sprite->setScale(5.0f);
       kRub2.Rub(*this, Finger_Sprite, {Puddle}, [this](int) { Floor_Done(); });
       break;
@@ -136,18 +135,18 @@ void BathRoom_View::Touch_Moved(Vec2 p, eng::Touch*) {
 
 // --- floor ---
 
-void BathRoom_View::Take_Water_Cleaner(Vec2 p) {
+void BathRoom_View::Take_Water_Cleaner(Point p) {
   Play_Sound("Tap.mp3");
   Water_Cleaner->setTag(2);
   Drag_Mode = 1;
-  Water_Cleaner->setPosition(p);
+  Water_Cleaner->place(p);
   Hint_Hide();
   Bob_Later(0.5f, Puddle, -100, -100, -50);
 }
 
 void BathRoom_View::Floor_Done() {
   Spot_Clean(Puddle);
-  Water_Cleaner->runAction(eng::MoveTo(0.5f, Design(92, 388)));
+  Water_Cleaner->animate(eng::glideTo(0.5f, Design(92, 388)));
   Run_Chain({{1.0f,
               [this] {
                 Tools.Slide_Out(1.0f, 1.0f);
@@ -165,14 +164,14 @@ bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
   if (c.Built()) return false;
   c.Sheet.Build(*this, {0, -500}, 100);
   c.Sheet.Open(0.0f, 1.0f);
-  auto unscaled = [&c](const std::string& picture, Vec2 at) {
+  auto unscaled = [&c](const std::string& picture, Point at) {
     eng::Sprite* s = c.Sheet.Add(picture, at);
     s->setScale(1.0f);
     return s;
   };
   c.Backdrop = c.Sheet.Add("Tidora_Black_BG.jpg", {512, 384});
-  c.Backdrop->setOpacity(100);
-  c.Backdrop->setPosition(Window_Size.width / 2 + d.backdrop_shift, Window_Size.height / 2);
+  c.Backdrop->setAlpha(100);
+  c.Backdrop->place(Window_Size.width / 2 + d.backdrop_shift, Window_Size.height / 2);
   c.Picture = unscaled(d.picture, d.picture_at);
   for (std::size_t i = 0; i < d.spots.size(); ++i) {
     c.Spots.push_back(unscaled(Picture(d.spot_pattern, static_cast<int>(i) + 1), d.spots[i]));
@@ -185,13 +184,13 @@ bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
       c.Tools.push_back(c.Sheet.Add(picture, kToolPlaces[k - 1]));
       continue;
     }
-    eng::MenuItemImage* item = eng::MenuItemImage::create(
+    eng::TapItem* item = eng::TapItem::make(
         picture, picture, [this](eng::Node* sender) { Btn_Sink_Tool_Clicked(sender); });
     item->setTag(k);
     item->setScale(Mean_Scale());
-    eng::Menu* menu = eng::Menu::create(item);
-    menu->setPosition(Design(kToolPlaces[k - 1]));
-    c.Sheet.Layer()->addChild(menu, 100);
+    eng::TapMenu* menu = eng::TapMenu::make(item);
+    menu->place(Design(kToolPlaces[k - 1]));
+    c.Sheet.Pane()->attach(menu, 100);
     c.Tools.push_back(menu);
     Sink_Buttons.push_back(item);
   }
@@ -205,26 +204,25 @@ bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
 void BathRoom_View::Take_Held_Tool(CloseUp& c, const std::string& picture) {
   Play_Sound("Tap.mp3");
   // A take while the previous tool still leaves must not fly off with it.
-  c.Held->stopAllActions();
-  c.Held->setTexture(picture);
+  c.Held->stopActions();
+  c.Held->setPicture(picture);
   Tool_Exit(c.Held, 0.5f, kHeldToolAt.x, kHeldToolAt.y);
 }
 
 void BathRoom_View::Fly_Out(eng::Sprite* held) {
-  held->runAction(
-      eng::EaseElasticOut(eng::MoveTo(0.5f, Vec2(1200.0f * Sx(), held->getPositionY()))));
+  held->animate(eng::elasticOut(eng::glideTo(0.5f, Point(1200.0f * Sx(), held->y()))));
 }
 
 void BathRoom_View::Spray_Exit(eng::Sprite* held) {
-  held->runAction(eng::Seq(eng::RotateTo(0.5f, 0.0f),
-                           eng::MoveTo(0.5f, Vec2(10000.0f * Sx(), held->getPositionY()))));
+  held->animate(
+      eng::inOrder(eng::turnTo(0.5f, 0.0f), eng::glideTo(0.5f, Point(10000.0f * Sx(), held->y()))));
 }
 
 void BathRoom_View::Drop_Cycle(eng::Sprite* drop) {
-  drop->runAction(eng::Repeat(
-      eng::Seq(eng::DelayTime(0.3f), eng::ScaleTo(0.3f, 1.0f), eng::MoveBy(0.3f, Vec2(0, -80)),
-               eng::FadeOut(0.3f), eng::MoveBy(0.0f, Vec2(0, 80)), eng::ScaleTo(0.0f, 0.0f),
-               eng::FadeIn(0.0f)),
+  drop->animate(eng::repeatTimes(
+      eng::inOrder(eng::pauseFor(0.3f), eng::growTo(0.3f, 1.0f), eng::glideBy(0.3f, Point(0, -80)),
+                   eng::fadeDown(0.3f), eng::glideBy(0.0f, Point(0, 80)), eng::growTo(0.0f, 0.0f),
+                   eng::fadeUp(0.0f)),
       3));
 }
 
@@ -238,13 +236,13 @@ void BathRoom_View::Spot_Clean(const eng::Sprite* spot) {
   Drag_Mode = 100;
 }
 
-void BathRoom_View::Spray_Start(CloseUp& c, Vec2 to, float turn, std::function<void()> after) {
+void BathRoom_View::Spray_Start(CloseUp& c, Point to, float turn, std::function<void()> after) {
   c.Step_Done[1] = true;
   Drag_Mode = 100;
   Hint_Hide();
   // The fly-in may still run when the target is met at once; the tool stays where it sprays.
-  c.Held->stopAllActions();
-  c.Held->runAction(eng::Par(eng::MoveTo(0.5f, to), eng::RotateBy(0.5f, turn)));
+  c.Held->stopActions();
+  c.Held->animate(eng::together(eng::glideTo(0.5f, to), eng::turnBy(0.5f, turn)));
   Drop_Cycle(c.Drop);
   Run_Later(3.0f, [this, &c, after = std::move(after)] {
     Spray_Exit(c.Held);
@@ -273,7 +271,7 @@ void BathRoom_View::Offer_Tool(CloseUp& c, int stage, int k) {
 
 void BathRoom_View::Hint_Off() {
   Hint_Hide();
-  Hint_Hand->setRotation(90.0f);
+  Hint_Hand->setAngle(90.0f);
 }
 
 void BathRoom_View::Bob(const eng::Node* target, float s, float a, float b) {
@@ -299,7 +297,7 @@ void BathRoom_View::Sink_Create(float) {
                             .drop_at = {589, 511}})) {
     return;
   }
-  for (eng::MenuItemImage* button : Sink_Buttons) button->setEnabled(false);
+  for (eng::TapItem* button : Sink_Buttons) button->setEnabled(false);
   Run_Later(3.0f, [this] { Enable_Sink_Button(1); });
 }
 
@@ -313,18 +311,18 @@ void BathRoom_View::Enable_Sink_Button(int k) {
 }
 
 void BathRoom_View::Btn_Sink_Tool_Clicked(eng::Node* sender) {
-  const int k = sender != nullptr ? sender->getTag() : 0;
+  const int k = sender != nullptr ? sender->tag() : 0;
   if (k < 1 || k > 3 || Sink.Step_Done[k - 1]) return;
   Take_Held_Tool(Sink, Picture(kSinkTool, k));
   Drag_Mode = k + 1;
-  Sink_Buttons[k - 1]->setVisible(false);
-  for (eng::MenuItemImage* button : Sink_Buttons) button->setEnabled(false);
+  Sink_Buttons[k - 1]->setShown(false);
+  for (eng::TapItem* button : Sink_Buttons) button->setEnabled(false);
   Hint_Off();
   Bob_Later(1.0f, Sink.Spots[k - 1], 300, 300, 200);
 }
 
-void BathRoom_View::Sink_Move(Vec2 local) {
-  Sink.Held->setPosition(local);
+void BathRoom_View::Sink_Move(Point local) {
+  Sink.Held->place(local);
   eng::Sprite* spot2 = Sink.Spots[1];
   switch (Drag_Mode) {
     case 2:
@@ -335,7 +333,7 @@ void BathRoom_View::Sink_Move(Vec2 local) {
       break;
     case 3:
       if (!Sink.Step_Done[1] && Drop_Meets(Sink.Held, spot2)) {
-        Spray_Start(Sink, spot2->getPosition(), 60.0f, [this] {
+        Spray_Start(Sink, spot2->position(), 60.0f, [this] {
           Stage = 4;
           Run_Later(1.0f, [this] { Enable_Sink_Button(3); });
         });
@@ -343,20 +341,20 @@ void BathRoom_View::Sink_Move(Vec2 local) {
       break;
     case 4: {
       eng::Sprite* spot3 = Sink.Spots[2];
-      const int before = spot3->getOpacity();
+      const int before = spot3->alpha();
       Rub_With(Sink, 3, spot3, kRub2, [this, spot2] {
-        spot2->setOpacity(0);
+        spot2->setAlpha(0);
         spot2->setTag(100);
         Stage = 5;
-        Sink_Picture->setTexture("Tidora_bathroom_SinkClean.png");
+        Sink_Picture->setPicture("Tidora_bathroom_SinkClean.png");
         Rubbed_Out(Sink, [this] {
           Leave(Sink);
           Bob(Toilet_Picture, 100, 100, 50);
         });
       });
       // The sprayed spot fades with the one under the cloth, step by step.
-      if (spot3->getTag() == 1 && spot3->getOpacity() < before) {
-        spot2->setOpacity(spot2->getOpacity() - kRub2.step);
+      if (spot3->tag() == 1 && spot3->alpha() < before) {
+        spot2->setAlpha(spot2->alpha() - kRub2.step);
       }
       break;
     }

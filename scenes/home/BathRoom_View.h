@@ -48,7 +48,7 @@ class BathRoom_View : public PlayScene {
     eng::Sprite* Held = nullptr;  // the tool in use
     eng::Sprite* Drop = nullptr;  // the spray's or the shower's drop
     bool Step_Done[3] = {};       // tool k has done its work
-    bool Built() const { return Sheet.Layer() != nullptr; }
+    bool Built() const { return Sheet.Pane() != nullptr; }
   };
 
   // Room.
@@ -62,32 +62,32 @@ class BathRoom_View : public PlayScene {
   CloseUp Sink;
   CloseUp Toilet;
   CloseUp Tub;
-  std::vector<eng::MenuItemImage*> Sink_Buttons;
+  std::vector<eng::TapItem*> Sink_Buttons;
 
  protected:
   void Init_Values() override;
   void Build() override;
-  void Touch_Began(eng::Vec2 p, eng::Touch* touch) override;
-  void Touch_Moved(eng::Vec2 p, eng::Touch* touch) override;
+  void Touch_Began(eng::Point p, eng::Finger* touch) override;
+  void Touch_Moved(eng::Point p, eng::Finger* touch) override;
 
  private:
   // What a close-up is built from.
   struct CloseUp_Data {
     const char* picture = nullptr;
-    eng::Vec2 picture_at;
+    eng::Point picture_at;
     const char* spot_pattern = nullptr;  // "%d" from 1
-    std::vector<eng::Vec2> spots;
+    std::vector<eng::Point> spots;
     const char* tool_pattern = nullptr;  // "%d" from 1
     bool buttons = false;                // the tools are buttons (the sink), else sprites
     const char* held = nullptr;          // the held-tool sprite's picture until a tool is taken
-    eng::Vec2 held_at;                   // far off to the right
+    eng::Point held_at;                  // far off to the right
     const char* drop = nullptr;
-    eng::Vec2 drop_at;
+    eng::Point drop_at;
     float backdrop_shift = 0.0f;  // window units right of the window centre
   };
 
   // Floor.
-  void Take_Water_Cleaner(eng::Vec2 p);
+  void Take_Water_Cleaner(eng::Point p);
   void Floor_Done();
 
   // What the three close-ups share.
@@ -105,17 +105,17 @@ class BathRoom_View : public PlayScene {
   void Bob_Later(float delay, const eng::Node* target, float s, float a, float b);
 
   // Sink.
-  void Sink_Move(eng::Vec2 local);
+  void Sink_Move(eng::Point local);
   void Enable_Sink_Button(int k);
 
   // Toilet and tub.
-  void Take_Fixture_Tool(CloseUp& c, int k, eng::Vec2 p);
-  void Toilet_Move(eng::Vec2 local);
-  void Tub_Move(eng::Vec2 local);
+  void Take_Fixture_Tool(CloseUp& c, int k, eng::Point p);
+  void Toilet_Move(eng::Point local);
+  void Tub_Move(eng::Point local);
 
   // The spray bottle (or the shower) met its target: it tilts in at `to`, the drop falls, and
   // 3 s later it leaves with the burst on spot 2, then `after` runs.
-  void Spray_Start(CloseUp& c, eng::Vec2 to, float turn, std::function<void()> after);
+  void Spray_Start(CloseUp& c, eng::Point to, float turn, std::function<void()> after);
   // Tool k of the close-up rubs `spot`; once it is clean, the burst on it and `done`.
   void Rub_With(CloseUp& c, int k, eng::Sprite* spot, const Rubbing& rub,
                 std::function<void()> done);

@@ -2,7 +2,7 @@
 #include "scenes/home/BathRoom_View.h"
 #include "scenes/home/DropTargets.h"
 
-using eng::Vec2;
+using eng::Point;
 
 namespace {
 
@@ -43,27 +43,27 @@ void BathRoom_View::BathTub_Create(float) {
   Run_Later(3.0f, [this] { Offer_Tool(Tub, 11, 1); });
 }
 
-void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, Vec2 p) {
+void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, Point p) {
   auto* tool = static_cast<eng::Sprite*>(c.Tools[k - 1]);
   // A tool that has done its work is not taken again, though its place still answers.
   if (c.Step_Done[k - 1] || !SlideCloseUp::Hit(tool, c.Sheet.To_Local(p))) return;
-  Take_Held_Tool(c, tool->getPictureName());
+  Take_Held_Tool(c, tool->pictureName());
   Drag_Mode = Stage;
-  tool->setVisible(false);
+  tool->setShown(false);
   const eng::Sprite* spot = c.Spots[k == 1 ? 0 : 1];
   Hint_Off();
-  Hint_Hand->setPosition(spot->getPosition() + Vec2(50, 0));
+  Hint_Hand->place(spot->position() + Point(50, 0));
   Bob_Later(1.0f, spot, 100, 100, 50);
 }
 
-void BathRoom_View::Toilet_Move(Vec2 local) {
+void BathRoom_View::Toilet_Move(Point local) {
   eng::Sprite* held = Toilet.Held;
   if (Drag_Mode == 6) {
-    held->setTexture(kBrush);
+    held->setPicture(kBrush);
     // Held by its handle from here on, for the toilet's later tools too.
-    held->setAnchorPoint(Vec2(0.8f, 0.2f));
+    held->setPivot(Point(0.8f, 0.2f));
   }
-  held->setPosition(local);
+  held->place(local);
   eng::Sprite* spot1 = Toilet.Spots[0];
   eng::Sprite* spot2 = Toilet.Spots[1];
   switch (Drag_Mode) {
@@ -73,16 +73,16 @@ void BathRoom_View::Toilet_Move(Vec2 local) {
       spot1->setTag(100);
       Drag_Mode = 100;
       Hint_Hide();
-      held->stopAllActions();
-      held->setPosition(Design(510, 371));
-      held->runAction(eng::Seq(
-          eng::DelayTime(1.0f),
-          eng::Repeat(eng::Seq(eng::RotateTo(0.5f, -10.0f), eng::RotateTo(0.5f, 10.0f)), 3)));
-      spot1->runAction(eng::Seq(eng::DelayTime(1.0f), eng::ScaleTo(3.0f, 0.0f)));
+      held->stopActions();
+      held->place(Design(510, 371));
+      held->animate(eng::inOrder(
+          eng::pauseFor(1.0f),
+          eng::repeatTimes(eng::inOrder(eng::turnTo(0.5f, -10.0f), eng::turnTo(0.5f, 10.0f)), 3)));
+      spot1->animate(eng::inOrder(eng::pauseFor(1.0f), eng::growTo(3.0f, 0.0f)));
       Run_Later(5.0f, [this, held, spot1] {
         Stage = 7;
         Burst_On(spot1);
-        held->runAction(eng::EaseBackInOut(eng::MoveTo(1.0f, Vec2(2000, held->getPositionY()))));
+        held->animate(eng::backInOut(eng::glideTo(1.0f, Point(2000, held->y()))));
         Bob_Later(1.0f, Toilet.Tools[1], 50, 100, 50);
       });
       break;
@@ -93,7 +93,7 @@ void BathRoom_View::Toilet_Move(Vec2 local) {
       break;
     case 8:
       Rub_With(Toilet, 3, spot2, kRub4, [this] {
-        Toilet_Picture->setTexture("Tidora_bathroom_ToiletClean.png");
+        Toilet_Picture->setPicture("Tidora_bathroom_ToiletClean.png");
         Rubbed_Out(Toilet, [this] {
           Leave(Toilet);
           Stage = 9;
@@ -106,9 +106,9 @@ void BathRoom_View::Toilet_Move(Vec2 local) {
   }
 }
 
-void BathRoom_View::Tub_Move(Vec2 local) {
+void BathRoom_View::Tub_Move(Point local) {
   eng::Sprite* held = Tub.Held;
-  held->setPosition(local);
+  held->place(local);
   eng::Sprite* spot1 = Tub.Spots[0];
   eng::Sprite* spot2 = Tub.Spots[1];
   switch (Drag_Mode) {
@@ -124,7 +124,7 @@ void BathRoom_View::Tub_Move(Vec2 local) {
       break;
     case 13:
       Rub_With(Tub, 3, spot2, kRub4, [this] {
-        Tub_Picture->setTexture("Tidora_bathtub_Clean.png");
+        Tub_Picture->setPicture("Tidora_bathtub_Clean.png");
         Rubbed_Out(Tub, [this] {
           Leave(Tub);
           Drag_Mode = 100;

@@ -1,6 +1,6 @@
 #include "scenes/home/BedRoom_View.h"
 
-using eng::Vec2;
+using eng::Point;
 
 Setting_Playarea* Setting_BedRoom_View = nullptr;
 

@@ -7,19 +7,19 @@ void CurtainWipe::Build(PlayScene& scene) {
   picture_ = scene.Add_Sprite(&scene, "Tidora_MainScreen_Bg.jpg", Above, 5000, 1);
 }
 
-void CurtainWipe::Run(eng::Vec2 exit) {
+void CurtainWipe::Run(eng::Point exit) {
   if (picture_ == nullptr) return;
-  picture_->runAction(eng::Seq(eng::MoveTo(Move_Time, scene_->Design(Centre)),
-                               eng::DelayTime(Stay_Time),
-                               eng::MoveTo(Move_Time, scene_->Design(exit))));
+  picture_->animate(eng::inOrder(eng::glideTo(Move_Time, scene_->Design(Centre)),
+                                 eng::pauseFor(Stay_Time),
+                                 eng::glideTo(Move_Time, scene_->Design(exit))));
 }
 
 void CurtainWipe::Cover() {
   if (picture_ == nullptr) return;
-  picture_->runAction(eng::MoveTo(Move_Time, scene_->Design(Centre)));
+  picture_->animate(eng::glideTo(Move_Time, scene_->Design(Centre)));
 }
 
-void CurtainWipe::Uncover(eng::Vec2 exit) {
+void CurtainWipe::Uncover(eng::Point exit) {
   if (picture_ == nullptr) return;
-  picture_->runAction(eng::MoveTo(Move_Time, scene_->Design(exit)));
+  picture_->animate(eng::glideTo(Move_Time, scene_->Design(exit)));
 }

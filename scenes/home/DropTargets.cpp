@@ -2,26 +2,26 @@
 
 #include "scenes/home/PlayScene.h"
 
-using eng::Vec2;
+using eng::Point;
 
 namespace {
 
 constexpr int kPreviewOpacity = 100;
 
 // The first item with state tag 1 whose box holds p, in item order; -1 when none.
-int First_Under(const std::vector<eng::Sprite*>& items, Vec2 p) {
+int First_Under(const std::vector<eng::Sprite*>& items, Point p) {
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i]->getTag() == 1 && items[i]->getBoundingBox().containsPoint(p)) {
+    if (items[i]->tag() == 1 && items[i]->bounds().contains(p)) {
       return static_cast<int>(i);
     }
   }
   return -1;
 }
 
-void Take(eng::Sprite* item, Vec2 p) {
+void Take(eng::Sprite* item, Point p) {
   PlayScene::Play_Sound("Tap.mp3");
   item->setTag(2);
-  item->setPosition(p);
+  item->place(p);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ std::vector<DropPlace> Ghost_Slots(const std::vector<eng::Sprite*>& slots,
 
 bool Drop_Meets(const eng::Node* carried, const eng::Node* target) {
   if (carried == nullptr || target == nullptr) return false;
-  return carried->getBoundingBox().intersectsRect(target->getBoundingBox());
+  return carried->bounds().overlaps(target->bounds());
 }
 
 // --- rows ---
@@ -67,13 +67,13 @@ void DropRow::Set(PlayScene& scene, Data data, std::vector<eng::Sprite*> items,
   held_ = -1;
 }
 
-int DropRow::Pick(Vec2 p) {
+int DropRow::Pick(Point p) {
   const int k = First_Under(items_, p);
   if (k < 0) return -1;
   eng::Sprite* item = items_[k];
   Take(item, p);
   held_ = k;
-  if (data_.raise_on_pick) item->setLocalZOrder(10);
+  if (data_.raise_on_pick) item->setDepth(10);
   if (data_.preview_on_pick) Preview(k);
   scene_->Hint_At(places_[k].target);
   scene_->Drag_Mode = data_.drag_mode;
@@ -83,24 +83,24 @@ int DropRow::Pick(Vec2 p) {
 
 void DropRow::Preview(int k) {
   if (k < 0 || k >= Count()) return;
-  for (eng::Sprite* g : places_[k].ghosts) g->setOpacity(kPreviewOpacity);
+  for (eng::Sprite* g : places_[k].ghosts) g->setAlpha(kPreviewOpacity);
 }
 
-int DropRow::Follow(Vec2 p) {
+int DropRow::Follow(Point p) {
   if (held_ < 0 || held_ >= Count()) return -1;
   eng::Sprite* item = items_[held_];
-  item->setPosition(p);
+  item->place(p);
   const DropPlace& place = places_[held_];
   bool ready = false;
   switch (data_.condition) {
     case Condition::Item_Taken:
-      ready = item->getTag() == 2;
+      ready = item->tag() == 2;
       break;
     case Condition::Item_Washed:
-      ready = item->getTag() == 3;
+      ready = item->tag() == 3;
       break;
     case Condition::Slot_Free:
-      ready = place.target != nullptr && place.target->getTag() == 1;
+      ready = place.target != nullptr && place.target->tag() == 1;
       break;
   }
   if (!ready || !Drop_Meets(item, place.target)) return -1;
@@ -112,11 +112,11 @@ int DropRow::Follow(Vec2 p) {
 void DropRow::Drop(int k) {
   eng::Sprite* item = items_[k];
   const DropPlace& place = places_[k];
-  item->setVisible(false);
+  item->setShown(false);
   if (data_.condition == Condition::Item_Taken) item->setTag(3);
   if (data_.condition == Condition::Slot_Free) place.target->setTag(2);
-  if (place.copy != nullptr) place.copy->setVisible(true);
-  for (eng::Sprite* g : place.ghosts) g->setOpacity(255);
+  if (place.copy != nullptr) place.copy->setShown(true);
+  for (eng::Sprite* g : place.ghosts) g->setAlpha(255);
   if (on_place) on_place(k);
 
   const eng::Sprite* burst_at = place.burst_at != nullptr ? place.burst_at : place.target;
@@ -145,23 +145,23 @@ void HintDrop::Set(PlayScene& scene, Data data, std::vector<eng::Sprite*> items)
   held_ = -1;
 }
 
-int HintDrop::Pick(Vec2 p) {
+int HintDrop::Pick(Point p) {
   const int k = First_Under(items_, p);
   if (k < 0) return -1;
   Take(items_[k], p);
   held_ = k;
-  const Vec2 at = scene_->Design(data_.point);
+  const Point at = scene_->Design(data_.point);
   scene_->Hint_Run_Action(scene_->Hint_Hand, at.x, at.y);
   scene_->Drag_Mode = data_.drag_mode;
   scene_->Stage = 100;
   return k;
 }
 
-int HintDrop::Follow(Vec2 p) {
+int HintDrop::Follow(Point p) {
   if (held_ < 0 || held_ >= static_cast<int>(items_.size())) return -1;
   eng::Sprite* item = items_[held_];
-  item->setPosition(p);
-  if (item->getTag() != 2 || !Drop_Meets(item, scene_->Hint_Hand)) return -1;
+  item->place(p);
+  if (item->tag() != 2 || !Drop_Meets(item, scene_->Hint_Hand)) return -1;
   scene_->Drag_Mode = 100;
   scene_->Hint_Hide();
   if (on_drop) on_drop(held_);

@@ -62,12 +62,12 @@ class DropRow {
   // under p (scene layer space), in item order. Tap sound, tag 2, the item to p, the held index,
   // the preview, the hint on its place, then the drag mode and stage 100. Returns the item's
   // index from 0, or -1 when none is under p.
-  int Pick(eng::Vec2 p);
+  int Pick(eng::Point p);
   // Touch moved in the row's drag mode: the held item follows and is placed when the test
   // passes (hidden, place shown, burst, count; then the next item's hint and the row's stage,
   // or at the last one drag mode 100, the hint hidden and on_done). Returns the index of the
   // item placed, or -1.
-  int Follow(eng::Vec2 p);
+  int Follow(eng::Point p);
   // Holds item k without a pick (an item taken by another step, such as a washed plate).
   void Hold(int k) { held_ = k; }
   // Ghosts of place k to opacity 100 (rows that preview when the item becomes ready).
@@ -103,16 +103,16 @@ class HintDrop {
  public:
   struct Data {
     int drag_mode = 0;
-    eng::Vec2 point;  // design point the hand bobs over
+    eng::Point point;  // design point the hand bobs over
   };
 
   void Set(PlayScene& scene, Data data, std::vector<eng::Sprite*> items);
   // Touch began (at the scene's stage for it): the first ready item under p is taken: tap
   // sound, tag 2, the item to p, the hint at the point, the drag mode, stage 100. Returns its
   // index or -1.
-  int Pick(eng::Vec2 p);
+  int Pick(eng::Point p);
   // Touch moved in the drag mode: the held item follows; returns its index when dropped, or -1.
-  int Follow(eng::Vec2 p);
+  int Follow(eng::Point p);
 
   std::function<void(int)> on_drop;
 

@@ -1,6 +1,6 @@
 #include "scenes/home/FiveToolScene.h"
 
-using eng::Vec2;
+using eng::Point;
 
 FiveToolScene::FiveToolScene(Look look, const char* class_name, Data data)
     : PlayScene(look, class_name), data_(std::move(data)) {}
@@ -25,14 +25,14 @@ void FiveToolScene::Create_World(float) {
   Hint_Later(data_.litter_hint_after, Litter.Item(0));
   for (int k = 0; k < Tool_Count; ++k)
     Dust[k] = Add_Row(this, data_.dust_pictures[k], data_.dust[k]);
-  if (data_.raise_first_spot && !Dust[0].empty()) Dust[0][0]->setLocalZOrder(10);
+  if (data_.raise_first_spot && !Dust[0].empty()) Dust[0][0]->setDepth(10);
 }
 
 void FiveToolScene::Create_Tool_Panel(float) {
   Tools.Build(*this, data_.panel);
 }
 
-void FiveToolScene::Touch_Began(Vec2 p, eng::Touch*) {
+void FiveToolScene::Touch_Began(Point p, eng::Finger*) {
   if (Litter.Active()) {
     Litter.Pick(p);
     return;
@@ -40,17 +40,18 @@ void FiveToolScene::Touch_Began(Vec2 p, eng::Touch*) {
   if (Stage >= 1 && Stage <= Tool_Count && Tools.Hit(Stage, p)) Take_Tool(Stage, p);
 }
 
-void FiveToolScene::Touch_Moved(Vec2 p, eng::Touch*) {
+void FiveToolScene::Touch_Moved(Point p, eng::Finger*) {
   if (Litter.Active()) {
     Litter.Drag(p);
     return;
   }
   const int k = Drag_Mode;
   if (k == 1 || k == 2) {
-    Finger_Sprite->setPosition(p);
+    Finger_Sprite->place(p);
     data_.rubbing.Rub(*this, Finger_Sprite, Dust[k - 1], [this, k](int i) { Spot_Rubbed(k, i); });
   } else if (k >= 3 && k <= Tool_Count) {
-    data_.one_touch[k - 3].Touch(*this, p, Dust[k - 1], [this, k](int i) { One_Touch_Done(k, i); });
+    data_.one_touch[k - 3].Finger(*this, p, Dust[k - 1],
+                                  [this, k](int i) { One_Touch_Done(k, i); });
   }
 }
 
@@ -68,7 +69,7 @@ void FiveToolScene::Litter_Done() {
   Hint_Later(data_.panel_hint_after, Tools.Item(1));
 }
 
-void FiveToolScene::Take_Tool(int k, Vec2 p) {
+void FiveToolScene::Take_Tool(int k, Point p) {
   Tools.Take(k, p);
   Drag_Mode = k;
   if (!Dust[k - 1].empty()) Hint_At(Dust[k - 1][0], data_.take_hint[k - 1]);
@@ -110,9 +111,8 @@ void FiveToolScene::One_Touch_Done(int k, int i) {
 void FiveToolScene::Tool_Finished(int k) {
   Drag_Mode = 100;
   if (data_.stop_sound_on_finish) Work_Sound_Stop();
-  Finger_Sprite->runAction(
-      eng::Seq(eng::DelayTime(1.0f),
-               eng::MoveTo(0.5f, Vec2(1500.0f * Sx(), Finger_Sprite->getPositionY()))));
+  Finger_Sprite->animate(eng::inOrder(
+      eng::pauseFor(1.0f), eng::glideTo(0.5f, Point(1500.0f * Sx(), Finger_Sprite->y()))));
   if (k == Tool_Count) {
     // The last tool ends the level; the panel stays away and the stage stays on the last tool.
     if (data_.level_end_after > 0.0f) {

@@ -26,7 +26,7 @@ class FiveToolScene : public PlayScene {
     float panel_hint_after = 4.5f;
 
     const char* dust_pictures[Tool_Count] = {};  // "%d" from 1
-    std::vector<eng::Vec2> dust[Tool_Count];     // design points; the count is the size
+    std::vector<eng::Point> dust[Tool_Count];    // design points; the count is the size
     bool raise_first_spot = false;               // tool 1's spot 1 to z 10
     ToolPanel::Data panel;
     Rubbing rubbing;
@@ -59,12 +59,12 @@ class FiveToolScene : public PlayScene {
 
   void Init_Values() override;
   void Build() override;
-  void Touch_Began(eng::Vec2 p, eng::Touch* touch) override;
-  void Touch_Moved(eng::Vec2 p, eng::Touch* touch) override;
+  void Touch_Began(eng::Point p, eng::Finger* touch) override;
+  void Touch_Moved(eng::Point p, eng::Finger* touch) override;
 
  private:
   void Litter_Done();
-  void Take_Tool(int k, eng::Vec2 p);
+  void Take_Tool(int k, eng::Point p);
   void Spot_Rubbed(int k, int i);
   void One_Touch_Done(int k, int i);
   void Next_Spot_Hint(int k);

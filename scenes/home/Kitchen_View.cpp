@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 
-using eng::Vec2;
+using eng::Point;
 
 Setting_Playarea* Setting_Kitchen_View = nullptr;
 
@@ -25,32 +25,34 @@ constexpr int kTablePlate = 4;
 constexpr int kTableTowelMode = 5;
 constexpr int kSinkPlate = 7;
 
-constexpr Vec2 kParkedFar{0, 15000};
-constexpr Vec2 kParkedAbove{0, 1500};
-constexpr Vec2 kBasinHint{477, 316};
-constexpr Vec2 kInBasin{491, 313};
-constexpr Vec2 kTowelHome{93, 400};
+constexpr Point kParkedFar{0, 15000};
+constexpr Point kParkedAbove{0, 1500};
+constexpr Point kBasinHint{477, 316};
+constexpr Point kInBasin{491, 313};
+constexpr Point kTowelHome{93, 400};
 
 const char* const kTowel = "Tidora_school_classroom_panel_Towel.png";
 const char* const kSpoiled = "Tidora_kitchen_refrigerator_dast_%d.png";
 const char* const kFreshPicture = "Tidora_kitchen_refrigerator_panel_item_%d.png";
 const char* const kTablePlatePicture = "Tidora_kitchen_table_plat_%d.png";
 
-const std::vector<Vec2> kRoomPlates = {{412, 362}, {472, 371}, {563, 365}, {605, 359}, {392, 361}};
-const std::vector<Vec2> kSpoiledAt = {{736, 613}, {699, 504}, {774, 503}, {736, 420},
-                                      {737, 347}, {875, 367}, {930, 361}};
-const std::vector<Vec2> kInBinAt = {{324, 298}, {434, 289}, {402, 307}, {393, 276},
-                                    {376, 286}, {442, 259}, {404, 246}};
-const std::vector<Vec2> kFridgeSlotsAt = {{736, 607}, {732, 503}, {739, 424}, {735, 350},
-                                          {882, 466}, {937, 463}, {901, 252}};
-const std::vector<Vec2> kFreshAt = {{100, 631}, {100, 568}, {100, 500}, {100, 422},
-                                    {100, 338}, {100, 268}, {100, 181}};
-const std::vector<Vec2> kTablePlatesAt = {
+const std::vector<Point> kRoomPlates = {{412, 362}, {472, 371}, {563, 365}, {605, 359}, {392, 361}};
+const std::vector<Point> kSpoiledAt = {{736, 613}, {699, 504}, {774, 503}, {736, 420},
+                                       {737, 347}, {875, 367}, {930, 361}};
+const std::vector<Point> kInBinAt = {{324, 298}, {434, 289}, {402, 307}, {393, 276},
+                                     {376, 286}, {442, 259}, {404, 246}};
+const std::vector<Point> kFridgeSlotsAt = {{736, 607}, {732, 503}, {739, 424}, {735, 350},
+                                           {882, 466}, {937, 463}, {901, 252}};
+const std::vector<Point> kFreshAt = {{100, 631}, {100, 568}, {100, 500}, {100, 422},
+                                     {100, 338}, {100, 268}, {100, 181}};
+const std::vector<Point> kTablePlatesAt = {
     {352, 536}, {453, 539}, {560, 536}, {708, 538}, {247, 542}};
-const std::vector<Vec2> kTraySlotsAt = {{614, 245}, {694, 248}, {762, 253}, {891, 259}, {522, 238}};
-const std::vector<Vec2> kSinkPlatesAt = {
+const std::vector<Point> kTraySlotsAt = {
+    {614, 245}, {694, 248}, {762, 253}, {891, 259}, {522, 238}};
+const std::vector<Point> kSinkPlatesAt = {
     {197, 341}, {197, 304}, {197, 271}, {109, 235}, {212, 205}};
-const std::vector<Vec2> kRackSlotsAt = {{413, 652}, {513, 659}, {612, 661}, {737, 602}, {857, 593}};
+const std::vector<Point> kRackSlotsAt = {
+    {413, 652}, {513, 659}, {612, 661}, {737, 602}, {857, 593}};
 
 }  // namespace
 
@@ -84,13 +86,13 @@ void Kitchen_View::Create_World(float) {
   Fridge_Box = Add_Sprite(this, "Tidora_kitchen_Refrigrator_Dummy.jpg", {879, 545}, 0, 1);
   Sink_Box = Add_Sprite(this, "Tidora_kitchen_Platform_Dummy.jpg", {302, 428}, 0, 1);
   Table_Box = Add_Sprite(this, "Tidora_kitchen_Table_Dummy.jpg", {510, 284}, 0, 1);
-  for (eng::Sprite* box : {Fridge_Box, Sink_Box, Table_Box}) box->setVisible(false);
+  for (eng::Sprite* box : {Fridge_Box, Sink_Box, Table_Box}) box->setShown(false);
   Room_Plates = Add_Row(this, "Tidora_kitchen_plat_%d.png", kRoomPlates);
   Room_Pot = Add_Sprite(this, "Tidora_kitchen_table_decoreshon_Pot.png", {306, 521}, 0, 1);
   Room_Basket =
       Add_Sprite(this, "Tidora_kitchen_table_decoreshon_FruitBasket.png", {591, 395}, 0, 1);
-  Room_Pot->setVisible(false);
-  Room_Basket->setVisible(false);
+  Room_Pot->setShown(false);
+  Room_Basket->setShown(false);
   Curtain.Build(*this);
 }
 
@@ -114,11 +116,11 @@ void Kitchen_View::Create_Refrigrator(float) {
                 .pick_in_bin_space = false,
                 .hide_hint_on_pick = false,
                 .hide_hint_on_drop = false},
-               Fridge.Layer(), Fridge.Layer());
+               Fridge.Pane(), Fridge.Pane());
   for (std::size_t i = 0; i < kFridgeSlotsAt.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
     eng::Sprite* slot = Fridge.Add(Picture(kFreshPicture, k), kFridgeSlotsAt[i], 0, 1);
-    slot->setOpacity(0);
+    slot->setAlpha(0);
     Fridge_Slots.push_back(slot);
     eng::Sprite* fresh = Fridge.Add(Picture(kFreshPicture, k), kFreshAt[i], 250, 1);
     fresh->setScale(0.0f);
@@ -146,14 +148,14 @@ void Kitchen_View::Create_Table(float) {
   Table_Dust = Table.Add("Tidora_kitchen_table_Dast.png", {525, 457});
   Table_Pot = Table.Add("Tidora_kitchen_table_decoreshon_Pot.png", {352, 659}, 0, 1);
   Table_Pot->setScale(0.6f * Sx(), 0.6f * Sy());
-  Table_Pot->setOpacity(0);
+  Table_Pot->setAlpha(0);
   Table_Basket = Table.Add("Tidora_kitchen_table_decoreshon_FruitBasket.png", {611, 559}, 0, 1);
   Table_Basket->setScale(0.7f * Sx(), 0.7f * Sy());
-  Table_Basket->setOpacity(0);
-  Table_Plates = Add_Row(Table.Layer(), kTablePlatePicture, kTablePlatesAt);
+  Table_Basket->setAlpha(0);
+  Table_Plates = Add_Row(Table.Pane(), kTablePlatePicture, kTablePlatesAt);
   Tray = Table.Add("Tidora_kitchen_table_Tray.png", {716, 236});
-  Tray_Slots = Add_Row(Table.Layer(), kTablePlatePicture, kTraySlotsAt);
-  for (eng::Sprite* slot : Tray_Slots) slot->setOpacity(0);
+  Tray_Slots = Add_Row(Table.Pane(), kTablePlatePicture, kTraySlotsAt);
+  for (eng::Sprite* slot : Tray_Slots) slot->setAlpha(0);
   Tray_Row.Set(*this,
                {.stage = kTablePlates,
                 .drag_mode = kTablePlate,
@@ -179,7 +181,7 @@ void Kitchen_View::Create_Platform(float) {
     eng::Sprite* slot =
         Sink.Add(Picture("Tidora_kitchen_sink_Clean_Plate_%d.png", k), kRackSlotsAt[i], 0, 1);
     slot->setScale(0.7f * Sx(), 0.7f * Sy());
-    slot->setOpacity(0);
+    slot->setAlpha(0);
     Rack_Slots.push_back(slot);
   }
   Tap_Water = Sink.Add("Tidora_kitchen_sink_woter_Off.png", {480, 358});
@@ -187,7 +189,7 @@ void Kitchen_View::Create_Platform(float) {
   Basin.on_drop = [this](int k) {
     eng::Sprite* plate = Sink_Plates[k];
     plate->setTag(3);
-    plate->setPosition(Design(kInBasin));
+    plate->place(Design(kInBasin));
     Wash(k);
   };
 }
@@ -198,7 +200,7 @@ void Kitchen_View::Create_Tool_Panel(float) {
 
 // --- touches ---
 
-void Kitchen_View::Touch_Began(Vec2 p, eng::Touch*) {
+void Kitchen_View::Touch_Began(Point p, eng::Finger*) {
   if (Stage == kTapFridge && Open_Area(Fridge, Fridge_Box, p, kTapFridge, 0.5f)) {
     Hint_Later(1.5f, Litter.Item(0));
   } else if (Stage == kTapTable && Open_Area(Table, Table_Box, p, kTablePlates, 0.0f)) {
@@ -211,7 +213,8 @@ void Kitchen_View::Touch_Began(Vec2 p, eng::Touch*) {
   Pick_In_Open_Area(p);
 }
 
-bool Kitchen_View::Open_Area(SlideCloseUp& area, eng::Sprite* box, Vec2 p, int stage, float delay) {
+bool Kitchen_View::Open_Area(SlideCloseUp& area, eng::Sprite* box, Point p, int stage,
+                             float delay) {
   if (area.Is_Open() || !SlideCloseUp::Hit(box, p)) return false;
   Play_Sound("Tap.mp3");
   Hint_Hide();
@@ -220,7 +223,7 @@ bool Kitchen_View::Open_Area(SlideCloseUp& area, eng::Sprite* box, Vec2 p, int s
   return true;
 }
 
-void Kitchen_View::Pick_In_Open_Area(Vec2 p) {
+void Kitchen_View::Pick_In_Open_Area(Point p) {
   if (Fridge.Is_Open()) {
     if (Litter.Active()) {
       Litter.Pick(p);
@@ -238,18 +241,18 @@ void Kitchen_View::Pick_In_Open_Area(Vec2 p) {
   }
 }
 
-void Kitchen_View::Take_Towel(Vec2 p, eng::Sprite* dust, int mode) {
-  if (Towel()->getTag() != 1 || !Tools.Hit(1, p)) return;
+void Kitchen_View::Take_Towel(Point p, eng::Sprite* dust, int mode) {
+  if (Towel()->tag() != 1 || !Tools.Hit(1, p)) return;
   Tools.Take(1, p);
   Towel()->setTag(2);
   Hint_At(dust);
   Drag_Mode = mode;
 }
 
-void Kitchen_View::Touch_Moved(Vec2 p, eng::Touch*) {
+void Kitchen_View::Touch_Moved(Point p, eng::Finger*) {
   if (!Fridge.Is_Open()) {
     if (Table.Is_Open() && Drag_Mode == kTableTowelMode) {
-      Finger_Sprite->setPosition(p);
+      Finger_Sprite->place(p);
       Towel_Rub(Table_Dust, &Kitchen_View::Table_Wiped);
     } else if (Table.Is_Open() && Drag_Mode == kTablePlate) {
       Tray_Row.Follow(p);
@@ -261,30 +264,30 @@ void Kitchen_View::Touch_Moved(Vec2 p, eng::Touch*) {
   } else if (Drag_Mode == kFreshItem) {
     Fresh_Row.Follow(p);
   } else if (Drag_Mode == kFridgeTowel) {
-    Finger_Sprite->setPosition(p);
+    Finger_Sprite->place(p);
     Towel_Rub(Fridge_Dust, &Kitchen_View::Fridge_Wiped);
   }
 }
 
 void Kitchen_View::Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)()) {
-  if (Towel()->getTag() != 2 || !Drop_Meets(Finger_Sprite, dust)) return;
-  if (dust->getOpacity() > 10) {
-    dust->setOpacity(dust->getOpacity() - 2);
+  if (Towel()->tag() != 2 || !Drop_Meets(Finger_Sprite, dust)) return;
+  if (dust->alpha() > 10) {
+    dust->setAlpha(dust->alpha() - 2);
     Hint_Hide();
     Work_Sound_Start("Rubbing.mp3");
     return;
   }
   Work_Sound_Stop();
-  dust->setOpacity(0);
+  dust->setAlpha(0);
   Drag_Mode = kNone;
   (this->*wiped)();
 }
 
-void Kitchen_View::Sink_Plate_Moved(Vec2 p) {
+void Kitchen_View::Sink_Plate_Moved(Point p) {
   // Into the basin first (a plate still to wash); a washed plate goes to its rack slot.
   if (Basin.Follow(p) >= 0) return;
   const int k = Basin.Held();
-  if (k < 0 || Sink_Plates[k]->getTag() != 3 || !Drop_Meets(Sink_Plates[k], Rack_Slots[k])) return;
+  if (k < 0 || Sink_Plates[k]->tag() != 3 || !Drop_Meets(Sink_Plates[k], Rack_Slots[k])) return;
   Drag_Mode = kNone;
   Rack(k);
 }
@@ -305,7 +308,7 @@ void Kitchen_View::Litter_Done() {
 
 std::vector<PlayScene::Step> Kitchen_View::Wiped(eng::Sprite* dust) {
   return {{0.5f, [this, dust] { Burst_On(dust); }}, {0.5f, [this] {
-                                                       const Vec2 at = Finger_Sprite->getPosition();
+                                                       const Point at = Finger_Sprite->position();
                                                        Tool_Exit(Finger_Sprite, 1.0f,
                                                                  at.x + 1500.0f, at.y);
                                                      }}};
@@ -314,8 +317,7 @@ std::vector<PlayScene::Step> Kitchen_View::Wiped(eng::Sprite* dust) {
 void Kitchen_View::Fridge_Wiped() {
   std::vector<Step> chain = Wiped(Fridge_Dust);
   chain.push_back({1.0f, [this] {
-                     for (eng::Sprite* item : Fresh)
-                       item->runAction(eng::ScaleTo(0.5f, Mean_Scale()));
+                     for (eng::Sprite* item : Fresh) item->animate(eng::growTo(0.5f, Mean_Scale()));
                    }});
   chain.push_back({1.0f, [this] {
                      Stage = kFreshRow;
@@ -341,17 +343,17 @@ void Kitchen_View::Plates_On_Tray() {
   Run_Chain({
       {0.5f,
        [this] {
-         Tray->runAction(eng::Seq(eng::DelayTime(0.5f), eng::MoveBy(0.5f, Vec2(1500, 0))));
+         Tray->animate(eng::inOrder(eng::pauseFor(0.5f), eng::glideBy(0.5f, Point(1500, 0))));
          for (eng::Sprite* slot : Tray_Slots) {
-           slot->runAction(eng::Seq(eng::DelayTime(0.5f), eng::MoveBy(0.5f, Vec2(1500, 0))));
+           slot->animate(eng::inOrder(eng::pauseFor(0.5f), eng::glideBy(0.5f, Point(1500, 0))));
          }
        }},
       {0.8f,
        [this] {
          Stage = kTableTowel;
          Towel()->setTag(1);
-         Towel()->setVisible(true);
-         Towel()->setPosition(Design(kTowelHome));
+         Towel()->setShown(true);
+         Towel()->place(Design(kTowelHome));
          Tools.Slide_In(0.5f);
        }},
   });
@@ -360,11 +362,11 @@ void Kitchen_View::Plates_On_Tray() {
 void Kitchen_View::Table_Wiped() {
   std::vector<Step> chain = Wiped(Table_Dust);
   chain.push_back({2.0f, [this] {
-                     Table_Pot->runAction(eng::FadeIn(1.0f));
-                     Table_Basket->runAction(eng::FadeIn(1.0f));
-                     for (eng::Sprite* plate : Room_Plates) plate->setPosition(15000, 15000);
-                     Room_Pot->setVisible(true);
-                     Room_Basket->setVisible(true);
+                     Table_Pot->animate(eng::fadeUp(1.0f));
+                     Table_Basket->animate(eng::fadeUp(1.0f));
+                     for (eng::Sprite* plate : Room_Plates) plate->place(15000, 15000);
+                     Room_Pot->setShown(true);
+                     Room_Basket->setShown(true);
                    }});
   chain.push_back({2.0f, [this] {
                      Table.Clear_Open();
@@ -381,24 +383,24 @@ void Kitchen_View::Wash(int k) {
   Run_Chain({
       {0.5f,
        [this, k] {
-         auto frames = eng::Animation::create(
+         auto frames = eng::Flipbook::make(
              Frames("Tidora_kitchen_sink_Plate_%d_Anim_%d.png", 1, 11, k + 1), 0.1f);
-         Sink_Plates[k]->runAction(eng::Animate(frames));
+         Sink_Plates[k]->animate(eng::flipThrough(frames));
          Play_Sound("Bubble_playing.mp3");
        }},
       {0.5f,
        [this] {
-         Tap_Water->runAction(eng::Animate(
-             eng::Animation::create(Frames("Tidora_kitchen_sink_woter_%d.png", 1, 10), 0.1f)));
+         Tap_Water->animate(eng::flipThrough(
+             eng::Flipbook::make(Frames("Tidora_kitchen_sink_woter_%d.png", 1, 10), 0.1f)));
          if (Vfx_On()) {
            Effect_sound =
-               eng::Audio::instance().playEffect("shower_playing.mp3", false, 1.0f, 0.0f, 1.0f);
+               eng::Audio::instance().playSound("shower_playing.mp3", false, 1.0f, 0.0f, 1.0f);
          }
        }},
       {1.0f,
        [this, k] {
          Work_Sound_Stop();
-         Rack_Slots[k]->setOpacity(100);
+         Rack_Slots[k]->setAlpha(100);
          Hint_At(Rack_Slots[k]);
        }},
       {0.5f, [this] { Drag_Mode = kSinkPlate; }},
@@ -410,8 +412,8 @@ void Kitchen_View::Rack(int k) {
       {0.0f,
        [this, k] {
          Hint_Hide();
-         Rack_Slots[k]->setOpacity(255);
-         Sink_Plates[k]->setVisible(false);
+         Rack_Slots[k]->setAlpha(255);
+         Sink_Plates[k]->setShown(false);
        }},
       {0.5f,
        [this, k] {
@@ -427,7 +429,7 @@ void Kitchen_View::Rack(int k) {
            return;
          }
          // Only the last plate ends the level.
-         Sink_Counter->setTexture("Tidora_kitchen_Platform_Clean.png");
+         Sink_Counter->setPicture("Tidora_kitchen_Platform_Clean.png");
          Run_Chain({
              {1.0f, [this] { Sink.Close(kParkedAbove, 0.0f, 0.5f); }},
              {1.0f, [this] { Level_End(); }},

@@ -76,16 +76,16 @@ class Kitchen_View : public PlayScene {
  protected:
   void Init_Values() override;
   void Build() override;
-  void Touch_Began(eng::Vec2 p, eng::Touch* touch) override;
-  void Touch_Moved(eng::Vec2 p, eng::Touch* touch) override;
+  void Touch_Began(eng::Point p, eng::Finger* touch) override;
+  void Touch_Moved(eng::Point p, eng::Finger* touch) override;
 
  private:
-  bool Open_Area(SlideCloseUp& area, eng::Sprite* box, eng::Vec2 p, int stage, float delay);
-  void Pick_In_Open_Area(eng::Vec2 p);
-  void Take_Towel(eng::Vec2 p, eng::Sprite* dust, int mode);
+  bool Open_Area(SlideCloseUp& area, eng::Sprite* box, eng::Point p, int stage, float delay);
+  void Pick_In_Open_Area(eng::Point p);
+  void Take_Towel(eng::Point p, eng::Sprite* dust, int mode);
   void Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)());
 
-  void Sink_Plate_Moved(eng::Vec2 p);
+  void Sink_Plate_Moved(eng::Point p);
 
   // The timed chains that end each step. A wipe's chain starts with the burst on the dust and
   // the towel leaving.

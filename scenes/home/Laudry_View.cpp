@@ -1,24 +1,24 @@
 #include "scenes/home/Laudry_View.h"
 
-using eng::Vec2;
+using eng::Point;
 
 Setting_Playarea* Setting_Laudry_View = nullptr;
 
 namespace {
 
-const std::vector<Vec2> kCupboardCloth = {
+const std::vector<Point> kCupboardCloth = {
     {648, 390}, {645, 547}, {302, 582}, {315, 424}, {488, 445}};
-const std::vector<Vec2> kTubCloth = {{937, 252}, {891, 229}, {856, 232}, {811, 235}, {769, 223}};
-const std::vector<Vec2> kDrumCloth = {{466, 366}, {453, 356}, {480, 350}, {471, 352}, {461, 356}};
-const std::vector<Vec2> kLineCloth = {{852, 578}, {724, 524}, {504, 515}, {310, 493}, {162, 547}};
-const std::vector<Vec2> kPeg = {{864, 646}, {720, 622}, {503, 596}, {315, 605}, {160, 634}};
+const std::vector<Point> kTubCloth = {{937, 252}, {891, 229}, {856, 232}, {811, 235}, {769, 223}};
+const std::vector<Point> kDrumCloth = {{466, 366}, {453, 356}, {480, 350}, {471, 352}, {461, 356}};
+const std::vector<Point> kLineCloth = {{852, 578}, {724, 524}, {504, 515}, {310, 493}, {162, 547}};
+const std::vector<Point> kPeg = {{864, 646}, {720, 622}, {503, 596}, {315, 605}, {160, 634}};
 
 constexpr const char* kCloth = "Tidora_laundry_kabat_cloth_%d.png";
 constexpr const char* kCleanCloth = "Tidora_laundry_Clean_Cloth_%d.png";
 constexpr const char* kDoorOpen = "Tidora_laundry_WashingMachine_Door.png";
 constexpr const char* kDoorClosed = "Tidora_laundry_WashingMachine_Door_Close.png";
-constexpr Vec2 kDoorOpenAt{381, 343};
-constexpr Vec2 kDoorClosedAt{470, 350};
+constexpr Point kDoorOpenAt{381, 343};
+constexpr Point kDoorClosedAt{470, 350};
 constexpr float kSmallCloth = 0.6f;
 
 }  // namespace
@@ -46,18 +46,18 @@ void Laudry_View::Build() {
 }
 
 void Laudry_View::Create_Washing(float) {
-  Washing.Build(*this, Vec2(0, 800), 0);
+  Washing.Build(*this, Point(0, 800), 0);
   Washing.Add("Tidora_laundry_Washing_Bg.jpg", {512, 384}, 0, 1);
   Washing.Add("Tidora_laundry_WashingMachine.png", {500, 348}, 0, 1);
   Door_Back = Washing.Add("Tidora_laundry_WashingMachine_Door_Back.png", {470, 353}, 0, 1);
   for (std::size_t i = 0; i < kDrumCloth.size(); ++i) {
     eng::Sprite* cloth = Washing.Add(Picture(kCloth, static_cast<int>(i) + 1), kDrumCloth[i], 0, 1);
     cloth->setScale(kSmallCloth * Sx(), kSmallCloth * Sy());
-    cloth->setVisible(false);
+    cloth->setShown(false);
     Drum_Cloth.push_back(cloth);
   }
   Door = Washing.Add(kDoorOpen, kDoorOpenAt, 0, 1);
-  Button = Washing.Add("Tidora_laundry_WashingMachine_ButtonOff.png", {397, 508}, 0, 1);
+  PushButton = Washing.Add("Tidora_laundry_WashingMachine_ButtonOff.png", {397, 508}, 0, 1);
   Text_Panel = Washing.Add("Tidora_laundry_WashingMachine_Text_Off.png", {517, 506}, 0, 1);
   Washing.Add("Tidora_laundry_WashingMachine_Stand.png", {736, 310}, 0, 1);
   Powder = Washing.Add("Tidora_laundry_WashingMachine_Powder.png", {732, 430}, 0, 1);
@@ -65,14 +65,14 @@ void Laudry_View::Create_Washing(float) {
 }
 
 void Laudry_View::Create_ClothDrying(float) {
-  Drying.Build(*this, Vec2(0, 800), 0);
+  Drying.Build(*this, Point(0, 800), 0);
   Drying.Add("Tidora_laundry_cloth_Drying_Bg.jpg", {512, 384}, 0, 1);
   for (std::size_t i = 0; i < kLineCloth.size(); ++i) {
     eng::Sprite* cloth =
         Drying.Add(Picture(kCleanCloth, static_cast<int>(i) + 1), kLineCloth[i], 0, 1);
     eng::Sprite* peg = Drying.Add("Tidora_laundry_DryingCloth_Chipti.png", kPeg[i], 0, 1);
-    cloth->setOpacity(0);
-    peg->setOpacity(0);
+    cloth->setAlpha(0);
+    peg->setAlpha(0);
     Line_Cloth.push_back(cloth);
     Peg.push_back(peg);
   }
@@ -85,11 +85,11 @@ void Laudry_View::Create_World(float) {
   Tub_Back = Add_Sprite(this, "Tidora_laundry_Cloth_Tub_Back.png", {851, 198}, 0, 1);
   for (int k = 1; k <= Cloth_Count; ++k) {
     eng::Sprite* cloth = Add_Sprite(this, Picture(kCloth, k), kCupboardCloth[k - 1], 0, 1);
-    cloth->setVisible(false);
+    cloth->setShown(false);
     Cupboard_Cloth.push_back(cloth);
     eng::Sprite* in_tub = Add_Sprite(this, Picture(kCloth, k), kTubCloth[k - 1], 0, 1);
     in_tub->setScale(kSmallCloth * Sx(), kSmallCloth * Sy());
-    in_tub->setVisible(false);
+    in_tub->setShown(false);
     Tub_Cloth.push_back(in_tub);
   }
   Tub_Front = Add_Sprite(this, "Tidora_laundry_Cloth_Tub_Front.png", {851, 198}, 0, 1);
@@ -109,7 +109,7 @@ void Laudry_View::Set_Rows() {
   Back_To_Tub.Set(*this, {.stage = 9, .drag_mode = 9, .raise_on_pick = true, .counter = &Tub_Count},
                   Drum_Cloth, Goal_Copies(Tub_Cloth));
   // The clothes come back clean.
-  Back_To_Tub.on_place = [this](int k) { Tub_Cloth[k]->setTexture(Picture(kCleanCloth, k + 1)); };
+  Back_To_Tub.on_place = [this](int k) { Tub_Cloth[k]->setPicture(Picture(kCleanCloth, k + 1)); };
   Back_To_Tub.on_done = [this] { Offer_Door(10); };
 
   // Each cloth is hung by its peg: the peg takes the drop, the burst shows on the cloth.
@@ -135,15 +135,15 @@ void Laudry_View::Set_Rows() {
                   .picture_after = 1.6f,
                   .burst_at = {398, 542},
                   .next_stage = 7,
-                  .next_hint = Button});
+                  .next_hint = PushButton});
   };
 }
 
-bool Laudry_View::Tapped(const eng::Sprite* s, int tag, Vec2 p) {
-  return s->getTag() == tag && s->getBoundingBox().containsPoint(p);
+bool Laudry_View::Tapped(const eng::Sprite* s, int tag, Point p) {
+  return s->tag() == tag && s->bounds().contains(p);
 }
 
-void Laudry_View::Touch_Began(Vec2 p, eng::Touch*) {
+void Laudry_View::Touch_Began(Point p, eng::Finger*) {
   switch (Stage) {
     case 1:
       if (Tapped(Cupboard, 1, p)) Open_Cupboard();
@@ -164,7 +164,7 @@ void Laudry_View::Touch_Began(Vec2 p, eng::Touch*) {
       Pour_Liquid.Pick(p);
       break;
     case 7:
-      if (Tapped(Button, 1, p)) Start_Machine();
+      if (Tapped(PushButton, 1, p)) Start_Machine();
       break;
     case 8:
       if (Tapped(Door, 2, p)) Open_Door();
@@ -183,7 +183,7 @@ void Laudry_View::Touch_Began(Vec2 p, eng::Touch*) {
   }
 }
 
-void Laudry_View::Touch_Moved(Vec2 p, eng::Touch*) {
+void Laudry_View::Touch_Moved(Point p, eng::Finger*) {
   switch (Drag_Mode) {
     case 2:
       To_Tub.Follow(p);
@@ -211,8 +211,8 @@ void Laudry_View::Touch_Moved(Vec2 p, eng::Touch*) {
 void Laudry_View::Open_Cupboard() {
   Play_Sound("Tap.mp3");
   Cupboard->setTag(2);
-  Cupboard->setTexture("Tidora_laundry_kbaet_OPEN.png");
-  for (eng::Sprite* cloth : Cupboard_Cloth) cloth->setVisible(true);
+  Cupboard->setPicture("Tidora_laundry_kbaet_OPEN.png");
+  for (eng::Sprite* cloth : Cupboard_Cloth) cloth->setShown(true);
   Burst_On(Cupboard);
   Stage = 2;
   Hint_At(Cupboard_Cloth[0]);
@@ -223,8 +223,8 @@ void Laudry_View::Open_Cupboard() {
 void Laudry_View::Close_Door(int next_tag) {
   Play_Sound("Tap.mp3");
   Door->setTag(next_tag);
-  Door->setTexture(kDoorClosed);
-  Door->setPosition(Design(kDoorClosedAt));
+  Door->setPicture(kDoorClosed);
+  Door->place(Design(kDoorClosedAt));
   if (next_tag == 2) {
     Burst_On(Door);
     Stage = 5;
@@ -240,14 +240,14 @@ void Laudry_View::Close_Door(int next_tag) {
 void Laudry_View::Open_Door() {
   Play_Sound("Tap.mp3");
   Door->setTag(3);
-  Door->setTexture(kDoorOpen);
-  Door->setPosition(Design(kDoorOpenAt));
+  Door->setPicture(kDoorOpen);
+  Door->place(Design(kDoorOpenAt));
   Burst_On(Door_Back);
   Stage = 9;
   Hint_At(Drum_Cloth[0]);
   for (int k = 0; k < Cloth_Count; ++k) {
-    Tub_Cloth[k]->setVisible(false);
-    Tub_Cloth[k]->setPosition(Design(kTubCloth[k]));
+    Tub_Cloth[k]->setShown(false);
+    Tub_Cloth[k]->place(Design(kTubCloth[k]));
     Drum_Cloth[k]->setTag(1);
   }
   Tub_Count = 0;
@@ -255,10 +255,10 @@ void Laudry_View::Open_Door() {
 
 void Laudry_View::Start_Machine() {
   Play_Sound("Tap.mp3");
-  Button->setTag(2);
+  PushButton->setTag(2);
   Hint_Hide();
-  Button->setTexture("Tidora_laundry_WashingMachine_ButtonOn.png");
-  Text_Panel->setTexture("Tidora_laundry_WashingMachine_Text_On.png");
+  PushButton->setPicture("Tidora_laundry_WashingMachine_ButtonOn.png");
+  Text_Panel->setPicture("Tidora_laundry_WashingMachine_Text_On.png");
   Run_Wash();
 }
 
@@ -266,15 +266,15 @@ void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
   const std::vector<std::string> frames = Frames(step.frames, 1, 16);
   const Pour_Step s = step;
   Run_Chain({
-      {0.5f, [this, item, s] { item->runAction(eng::MoveTo(0.5f, Design(s.to))); }},
+      {0.5f, [this, item, s] { item->animate(eng::glideTo(0.5f, Design(s.to))); }},
       {0.5f,
-       [item, frames] { item->runAction(eng::Animate(eng::Animation::create(frames, 0.1f))); }},
+       [item, frames] { item->animate(eng::flipThrough(eng::Flipbook::make(frames, 0.1f))); }},
       // A frame run ends on its last picture; the box shows itself again.
-      {s.picture_after, [item, s] { item->setTexture(s.picture); }},
+      {s.picture_after, [item, s] { item->setPicture(s.picture); }},
       {0.5f, [this, s] { Burst_At(s.burst_at); }},
       {0.5f,
        [this, item] {
-         const Vec2 at = item->getPosition();
+         const Point at = item->position();
          Tool_Exit(item, 1.0f, at.x + 1500.0f, at.y);
        }},
       {1.0f,
@@ -291,8 +291,8 @@ void Laudry_View::To_Washing() {
        [this] {
          Curtain.Run(CurtainWipe::Below);
          // While the curtain covers the room the cupboard goes far away.
-         Cupboard->runAction(
-             eng::Seq(eng::DelayTime(0.7f), eng::MoveTo(0.0f, Vec2(1500000.0f, 150000.0f))));
+         Cupboard->animate(
+             eng::inOrder(eng::pauseFor(0.7f), eng::glideTo(0.0f, Point(1500000.0f, 150000.0f))));
        }},
       {2.0f, [this] { Washing.Open(0.0f, 0.5f); }},
       {1.0f,
@@ -315,18 +315,18 @@ void Laudry_View::Run_Wash() {
       {0.5f,
        [this] {
          for (eng::Sprite* cloth : Drum_Cloth) {
-           cloth->runAction(eng::RepeatForever(eng::RotateBy(0.1f, 45.0f)));
+           cloth->animate(eng::loopForever(eng::turnBy(0.1f, 45.0f)));
          }
        }},
       {4.0f,
        [this] {
          for (int k = 0; k < Cloth_Count; ++k) {
-           Drum_Cloth[k]->stopAllActions();
-           Drum_Cloth[k]->runAction(eng::RotateTo(0.3f, 0.0f));
-           Drum_Cloth[k]->setTexture(Picture(kCleanCloth, k + 1));
+           Drum_Cloth[k]->stopActions();
+           Drum_Cloth[k]->animate(eng::turnTo(0.3f, 0.0f));
+           Drum_Cloth[k]->setPicture(Picture(kCleanCloth, k + 1));
          }
-         Button->setTexture("Tidora_laundry_WashingMachine_ButtonOff.png");
-         Text_Panel->setTexture("Tidora_laundry_WashingMachine_Text_Off.png");
+         PushButton->setPicture("Tidora_laundry_WashingMachine_ButtonOff.png");
+         Text_Panel->setPicture("Tidora_laundry_WashingMachine_Text_Off.png");
          Burst_On(Door_Back);
        }},
       {0.5f,
@@ -342,7 +342,7 @@ void Laudry_View::To_Drying() {
       {0.5f,
        [this] {
          Curtain.Run(CurtainWipe::Below);
-         Washing.Close(Vec2(0, 1500), 0.0f, 0.0f);
+         Washing.Close(Point(0, 1500), 0.0f, 0.0f);
        }},
       {2.0f, [this] { Drying.Open(0.0f, 0.5f); }},
       {1.0f,

@@ -44,7 +44,7 @@ class Laudry_View : public PlayScene {
   eng::Sprite* Door_Back = nullptr;
   std::vector<eng::Sprite*> Drum_Cloth;
   eng::Sprite* Door = nullptr;
-  eng::Sprite* Button = nullptr;
+  eng::Sprite* PushButton = nullptr;
   eng::Sprite* Text_Panel = nullptr;
   eng::Sprite* Powder = nullptr;
   eng::Sprite* Liquid = nullptr;
@@ -65,12 +65,12 @@ class Laudry_View : public PlayScene {
  protected:
   void Init_Values() override;
   void Build() override;
-  void Touch_Began(eng::Vec2 p, eng::Touch* touch) override;
-  void Touch_Moved(eng::Vec2 p, eng::Touch* touch) override;
+  void Touch_Began(eng::Point p, eng::Finger* touch) override;
+  void Touch_Moved(eng::Point p, eng::Finger* touch) override;
 
  private:
   // A tap on a sprite in the given state: the point in its box and its tag.
-  static bool Tapped(const eng::Sprite* s, int tag, eng::Vec2 p);
+  static bool Tapped(const eng::Sprite* s, int tag, eng::Point p);
   void Set_Rows();
 
   void Open_Cupboard();
@@ -79,11 +79,11 @@ class Laudry_View : public PlayScene {
   void Start_Machine();
   // The powder box or the liquid bottle pours into the machine and leaves.
   struct Pour_Step {
-    eng::Vec2 to;                   // design point over the machine
+    eng::Point to;                  // design point over the machine
     const char* frames = nullptr;   // "%d", 1 to 16
     const char* picture = nullptr;  // put back after the frames
     float picture_after = 0.0f;     // from the frames' start
-    eng::Vec2 burst_at;             // design point
+    eng::Point burst_at;            // design point
     int next_stage = 0;
     eng::Sprite* next_hint = nullptr;
   };

@@ -14,18 +14,18 @@ class LitterPhase {
  public:
   struct Bin_Picture {
     const char* picture = nullptr;
-    eng::Vec2 at;  // design point in the bin layer
+    eng::Point at;  // design point in the bin layer
   };
   struct Data {
     const char* item_pattern = nullptr;  // "%d" from 1
     const char* copy_pattern = nullptr;  // the in-bin copies' pictures
-    std::vector<eng::Vec2> items;        // design points
-    std::vector<eng::Vec2> copies;       // design points in the bin layer
+    std::vector<eng::Point> items;       // design points
+    std::vector<eng::Point> copies;      // design points in the bin layer
     // Bin pictures drawn behind the copies, then in front of them (all at z 10).
     std::vector<Bin_Picture> behind{{"Tidora_Dustbin_Top.png", {112, 251}}};
     std::vector<Bin_Picture> in_front{{"Tidora_Dustbin.png", {111, 145}}};
-    eng::Vec2 drop_at{109, 266};   // the bin's mouth ("DustbinDummy.png" at 0.3)
-    eng::Vec2 parked_at{2000, 0};  // raw
+    eng::Point drop_at{109, 266};   // the bin's mouth ("DustbinDummy.png" at 0.3)
+    eng::Point parked_at{2000, 0};  // raw
     int item_z = 5;
     // A drop is tested with the finger's box (else with the held item's).
     bool finger_box = true;
@@ -45,10 +45,10 @@ class LitterPhase {
   bool Active() const { return active_; }
 
   // Touch began: every ready item under the point is taken. p is in the scene layer's space.
-  void Pick(eng::Vec2 p);
+  void Pick(eng::Point p);
   // Touch moved: every taken item follows; a drop shrinks it into the bin and pops its copy up.
   // After the last drop, on_all_binned runs (still inside the move).
-  void Drag(eng::Vec2 p);
+  void Drag(eng::Point p);
   std::function<void()> on_all_binned;
 
   // Clears the flag, hides the hint hand and sends the bin layer back out, `delay` s from now.
@@ -59,16 +59,16 @@ class LitterPhase {
   eng::Sprite* Item(int i) const { return items_[i]; }
   eng::Sprite* Copy(int i) const { return copies_[i]; }
   eng::Sprite* Drop_Target() const { return drop_target_; }
-  eng::LayerColor* Bin_Layer() const { return bin_layer_; }
+  eng::ColourPane* Bin_Layer() const { return bin_layer_; }
 
  private:
   void Bin(int i);
   // A point of the scene layer's space in the bin layer's.
-  eng::Vec2 In_Bin_Layer(eng::Vec2 layer_point) const;
+  eng::Point In_Bin_Layer(eng::Point layer_point) const;
 
   PlayScene* scene_ = nullptr;
   Data data_;
-  eng::LayerColor* bin_layer_ = nullptr;
+  eng::ColourPane* bin_layer_ = nullptr;
   eng::Sprite* drop_target_ = nullptr;
   std::vector<eng::Sprite*> items_;
   std::vector<eng::Sprite*> copies_;

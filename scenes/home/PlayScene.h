@@ -6,7 +6,7 @@
 // Init_Values, builds its world in Build, and reacts to touches in Touch_Began / Touch_Moved,
 // which get the point already converted into the layer's own space.
 //
-// Every timed step a scene starts goes through runAction on the layer (or on one of its nodes),
+// Every timed step a scene starts goes through animate on the layer (or on one of its nodes),
 // so it dies with the scene: no chain or hint ever outlives what it touches.
 #pragma once
 
@@ -24,16 +24,16 @@ class Setting_Playarea;
 // A hint motion: the hand is put at target + start, then forever shows, moves to target + first,
 // then to target + second, each move taking `each` seconds. Offsets are window units, not scaled.
 struct HintMotion {
-  eng::Vec2 start{0, 50};
-  eng::Vec2 first{0, 100};
-  eng::Vec2 second{0, 50};
+  eng::Point start{0, 50};
+  eng::Point first{0, 100};
+  eng::Point second{0, 50};
   float each = 0.5f;
   bool stop_first = true;  // stop and hide the hand before placing it
 };
 // Standard: above the target, bobbing 50 units with a period of 1 s.
 inline constexpr HintMotion Standard_Motion{};
 
-class PlayScene : public eng::Layer {
+class PlayScene : public eng::Pane {
  public:
   // What a scene's shared set-up differs in. The defaults are the usual play scene.
   struct Look {
@@ -41,8 +41,8 @@ class PlayScene : public eng::Layer {
     // The scene's own panel global; none: the scene has no in-play settings panel.
     Setting_Playarea** panel_global = nullptr;
     int panel_open_mode = 1;
-    eng::Vec2 panel_at{10, 600};  // design point
-    bool finger = true;           // "Image_Moving.png", hidden, follows the finger
+    eng::Point panel_at{10, 600};  // design point
+    bool finger = true;            // "Image_Moving.png", hidden, follows the finger
     int finger_z = 5000;
     bool hint_hand = true;  // "Hand_Hint.png", hidden, z 15000
     float hint_rotation = 0.0f;
@@ -78,7 +78,7 @@ class PlayScene : public eng::Layer {
   void partice(float = 0.0f);
   // The burst on a node (at its position, in its parent's space) or at a design point.
   void Burst_On(const eng::Node* target);
-  void Burst_At(eng::Vec2 design_point);
+  void Burst_At(eng::Point design_point);
   // The looping work sound, started once per stroke; the flag is set even with effects off.
   void Work_Sound_Start(const char* file);
   void Work_Sound_Stop();
@@ -103,16 +103,16 @@ class PlayScene : public eng::Layer {
   float Sx() const { return Window_Size.width / 1024.0f; }
   float Sy() const { return Window_Size.height / 768.0f; }
   float Mean_Scale() const { return (Sx() + Sy()) / 2.0f; }
-  eng::Vec2 Design(float x, float y) const { return {x * Sx(), y * Sy()}; }
-  eng::Vec2 Design(eng::Vec2 p) const { return Design(p.x, p.y); }
+  eng::Point Design(float x, float y) const { return {x * Sx(), y * Sy()}; }
+  eng::Point Design(eng::Point p) const { return Design(p.x, p.y); }
   // A sprite scaled by the window factors at a design point, added to `parent` at z.
-  eng::Sprite* Add_Sprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z = 0,
+  eng::Sprite* Add_Sprite(eng::Node* parent, const std::string& picture, eng::Point at, int z = 0,
                           int tag = -1);
   // Sprites from a "%d" picture pattern numbered from 1, one per design point, tag 1.
   std::vector<eng::Sprite*> Add_Row(eng::Node* parent, const char* pattern,
-                                    const std::vector<eng::Vec2>& at, int z = 0);
+                                    const std::vector<eng::Point>& at, int z = 0);
   // A full-window, nearly transparent colour layer parked at a raw position.
-  eng::LayerColor* Add_Sheet(eng::Node* parent, eng::Vec2 raw_at, int z);
+  eng::ColourPane* Add_Sheet(eng::Node* parent, eng::Point raw_at, int z);
 
   // Plays a one-shot effect while effects are on.
   static void Play_Sound(const char* file);
@@ -126,14 +126,14 @@ class PlayScene : public eng::Layer {
   static int First_Ready(const std::vector<eng::Sprite*>& row);
 
   // --- shared state (state tags: 1 ready, 2 taken, 3/4 later drops, 100 finished) ---
-  eng::Size Window_Size;
-  eng::Size Visible_Size;
+  eng::Extent Window_Size;
+  eng::Extent Visible_Size;
   eng::Sprite* Background = nullptr;
   eng::Sprite* Finger_Sprite = nullptr;
   eng::Sprite* Hint_Hand = nullptr;
   int Stage = 0;      // which tap or pick-up is accepted next; 100: none
   int Drag_Mode = 0;  // what the finger holds; 100: nothing
-  eng::Vec2 Burst_Point;
+  eng::Point Burst_Point;
 
  protected:
   PlayScene(Look look, const char* class_name);
@@ -142,25 +142,25 @@ class PlayScene : public eng::Layer {
   virtual void Init_Values() {}
   virtual void Build() {}
   // Touch hooks; p is in the layer's own space (what is drawn, also once squeezed).
-  virtual void Touch_Began(eng::Vec2 p, eng::Touch* touch) {}
-  virtual void Touch_Moved(eng::Vec2 p, eng::Touch* touch) {}
+  virtual void Touch_Began(eng::Point p, eng::Finger* touch) {}
+  virtual void Touch_Moved(eng::Point p, eng::Finger* touch) {}
   // After the shared lift step (the work sound stops); a cancel comes here too.
-  virtual void Touch_Ended(eng::Vec2 p, eng::Touch* touch) {}
+  virtual void Touch_Ended(eng::Point p, eng::Finger* touch) {}
 
   Setting_Playarea* Panel() const { return look_.panel_global ? *look_.panel_global : nullptr; }
 
  public:
   // Engine hooks (the fixed frame; scenes use the hooks above).
-  bool init() final;
-  void onExit() override;
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) final;
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) final;
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) final;
-  void onTouchCancelled(eng::Touch* touch, eng::Event* event) final;
-  void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+  bool setUp() final;
+  void onLeave() override;
+  bool onDown(eng::Finger* touch, eng::InputEvent* event) final;
+  void onMove(eng::Finger* touch, eng::InputEvent* event) final;
+  void onUp(eng::Finger* touch, eng::InputEvent* event) final;
+  void onCancel(eng::Finger* touch, eng::InputEvent* event) final;
+  void onKeyUp(eng::Key code, eng::InputEvent* event) override;
 
  private:
-  eng::Vec2 Layer_Point(const eng::Touch* touch) const;
+  eng::Point Layer_Point(const eng::Finger* touch) const;
 
   Look look_;
   std::string class_name_;

@@ -19,10 +19,10 @@ class SlideCloseUp {
  public:
   // Builds the layer on the scene layer at z, parked at a raw window point (its lower-left
   // corner). Layers of equal z are drawn in the order they were built.
-  void Build(PlayScene& scene, eng::Vec2 parked_at, int z);
+  void Build(PlayScene& scene, eng::Point parked_at, int z);
 
   // A child sprite scaled by the window factors at a design point of the close-up.
-  eng::Sprite* Add(const std::string& picture, eng::Vec2 at, int z = 0, int tag = -1);
+  eng::Sprite* Add(const std::string& picture, eng::Point at, int z = 0, int tag = -1);
 
   // Sets the open flag and, `delay` s from now, slides the layer to raw (0, 0) in `duration` s
   // (a plain move). Refused (false, nothing moves) while the flag is already set, so a second
@@ -32,24 +32,24 @@ class SlideCloseUp {
   // still pending or running is dropped, so the layer always ends where it was last sent.
   // The open flag is left as it is: the scene clears it when the area's task is over, which
   // may be before, at or after the layer leaves.
-  void Close(eng::Vec2 to, float delay, float duration);
+  void Close(eng::Point to, float delay, float duration);
   void Clear_Open() { open_ = false; }
   bool Is_Open() const { return open_; }
   bool Is_Moving() const;
 
   // A child's box (close-up space) holds the point, taken as it is.
-  static bool Hit(const eng::Node* child, eng::Vec2 p);
+  static bool Hit(const eng::Node* child, eng::Point p);
   // A point of the scene layer's space in the close-up's own space.
-  eng::Vec2 To_Local(eng::Vec2 layer_point) const;
+  eng::Point To_Local(eng::Point layer_point) const;
 
-  eng::LayerColor* Layer() const { return layer_; }
-  eng::Vec2 Parked_At() const { return parked_at_; }
+  eng::ColourPane* Pane() const { return layer_; }
+  eng::Point Parked_At() const { return parked_at_; }
 
  private:
-  void Slide(eng::Vec2 to, float delay, float duration);
+  void Slide(eng::Point to, float delay, float duration);
 
   PlayScene* scene_ = nullptr;
-  eng::LayerColor* layer_ = nullptr;
-  eng::Vec2 parked_at_;
+  eng::ColourPane* layer_ = nullptr;
+  eng::Point parked_at_;
   bool open_ = false;
 };

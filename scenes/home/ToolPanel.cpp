@@ -2,7 +2,7 @@
 
 #include "scenes/home/PlayScene.h"
 
-using eng::Vec2;
+using eng::Point;
 
 void ToolPanel::Build(PlayScene& scene, Data data) {
   scene_ = &scene;
@@ -17,29 +17,29 @@ void ToolPanel::Build(PlayScene& scene, Data data) {
   }
 }
 
-bool ToolPanel::Hit(int k, Vec2 p) const {
+bool ToolPanel::Hit(int k, Point p) const {
   if (k < 1 || k > static_cast<int>(items_.size())) return false;
-  return Item(k)->getBoundingBox().containsPoint(p);
+  return Item(k)->bounds().contains(p);
 }
 
-void ToolPanel::Take(int k, Vec2 p) {
+void ToolPanel::Take(int k, Point p) {
   PlayScene::Play_Sound("Tap.mp3");
   eng::Sprite* item = Item(k);
-  item->setVisible(false);
+  item->setShown(false);
   if (eng::Sprite* finger = scene_->Finger_Sprite) {
     // A take during the previous tool's exit move must not fly off with it.
-    finger->stopAllActions();
-    finger->setTexture(item->getPictureName());
-    finger->setVisible(true);
-    finger->setPosition(p);
+    finger->stopActions();
+    finger->setPicture(item->pictureName());
+    finger->setShown(true);
+    finger->place(p);
   }
   Slide_Out();
 }
 
 void ToolPanel::Slide_In(float delay, float duration) {
-  layer_->runAction(eng::Seq(eng::DelayTime(delay), eng::MoveTo(duration, Vec2(0, 0))));
+  layer_->animate(eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, Point(0, 0))));
 }
 
 void ToolPanel::Slide_Out(float delay, float duration) {
-  layer_->runAction(eng::Seq(eng::DelayTime(delay), eng::MoveTo(duration, data_.parked_at)));
+  layer_->animate(eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, data_.parked_at)));
 }

@@ -14,31 +14,31 @@ class ToolPanel {
  public:
   struct Data {
     const char* item_pattern = nullptr;             // "%d" from 1; identity tag = tool number
-    std::vector<eng::Vec2> items;                   // design points
+    std::vector<eng::Point> items;                  // design points
     const char* picture = "Tidora_Tool_Panel.png";  // unscaled, identity tag 1
-    eng::Vec2 picture_at{92, 388};
-    eng::Vec2 parked_at{-400, 0};  // raw
+    eng::Point picture_at{92, 388};
+    eng::Point parked_at{-400, 0};  // raw
     int z = 100;
   };
 
   void Build(PlayScene& scene, Data data);
 
   // Is tool k (from 1) under the point (scene layer space)?
-  bool Hit(int k, eng::Vec2 p) const;
+  bool Hit(int k, eng::Point p) const;
   // Takes tool k into the finger: tap sound, the tool hides, the finger sprite shows its
   // picture at p, and the panel leaves. The scene sets its drag mode and hint.
-  void Take(int k, eng::Vec2 p);
+  void Take(int k, eng::Point p);
   void Slide_In(float delay, float duration = 1.0f);
   void Slide_Out(float delay = 0.0f, float duration = 1.0f);
 
   eng::Sprite* Item(int k) const { return items_[k - 1]; }
   eng::Sprite* Picture() const { return picture_; }
-  eng::LayerColor* Layer() const { return layer_; }
+  eng::ColourPane* Pane() const { return layer_; }
 
  private:
   PlayScene* scene_ = nullptr;
   Data data_;
-  eng::LayerColor* layer_ = nullptr;
+  eng::ColourPane* layer_ = nullptr;
   eng::Sprite* picture_ = nullptr;
   std::vector<eng::Sprite*> items_;
 };

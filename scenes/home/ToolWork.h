@@ -26,7 +26,7 @@ struct Rubbing {
 // plays the tool's frames, the spot fades, and `duration` s later on_done(i) runs from a chain
 // on the layer (so it dies with the scene).
 struct OneTouch {
-  eng::Vec2 offset;                 // finger from the spot, window units
+  eng::Point offset;                // finger from the spot, window units
   std::vector<std::string> frames;  // looped while the step plays
   float frame_time = 0.1f;
   const char* tick_sound = nullptr;  // played `ticks` times, every `tick_every` s
@@ -37,8 +37,8 @@ struct OneTouch {
 
   // Places the finger at p and, on contact, starts the step: drag mode 100, the spot's tag 100,
   // the hint hand hidden. Returns the spot worked, or -1.
-  int Touch(PlayScene& scene, eng::Vec2 p, const std::vector<eng::Sprite*>& spots,
-            std::function<void(int)> on_done) const;
+  int Finger(PlayScene& scene, eng::Point p, const std::vector<eng::Sprite*>& spots,
+             std::function<void(int)> on_done) const;
   // The end of a step: the tool is back in the finger (drag mode `mode`) on its first frame.
   void Give_Back(PlayScene& scene, int mode) const;
 };

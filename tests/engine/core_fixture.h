@@ -1,4 +1,4 @@
-// A fresh director with one running scene holding one layer, stepped frame by frame.
+// A fresh runtime with one running scene holding one layer, stepped frame by frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "eng/director.h"
+#include "eng/runtime.h"
 #include "eng/scene.h"
 #include "eng/services.h"
 #include "eng/sprite.h"
@@ -24,18 +24,18 @@ struct LogRecorder : eng::Observer {
 };
 
 // A layer that writes its hooks into a shared trace.
-class TraceLayer : public eng::Layer {
+class TraceLayer : public eng::Pane {
  public:
   explicit TraceLayer(std::vector<std::string>* trace = nullptr, std::string name = "L")
       : trace_(trace), name_(std::move(name)) {}
   std::string className() const override { return name_; }
-  void onEnter() override {
+  void onArrive() override {
     note("enter");
-    Layer::onEnter();
+    Pane::onArrive();
   }
-  void onExit() override {
+  void onLeave() override {
     note("exit");
-    Layer::onExit();
+    Pane::onLeave();
   }
   void note(const std::string& what) {
     if (trace_ != nullptr) trace_->push_back(name_ + ":" + what);
@@ -53,31 +53,31 @@ inline eng::TimerKey keyOf(const void* owner) {
   return k;
 }
 
-inline eng::Scene* sceneWith(eng::Layer* layer) {
-  eng::Scene* s = eng::Scene::create();
-  s->addChild(layer);
+inline eng::Scene* sceneWith(eng::Pane* layer) {
+  eng::Scene* s = eng::Scene::make();
+  s->attach(layer);
   return s;
 }
 
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Director::resetForTests();
+    eng::Runtime::resetForTests();
     eng::PictureCatalogue::instance().reset();
     eng::addObserver(&logs);
-    layer = eng::autorelease(new TraceLayer(&trace, "First"));
-    layer->init();
-    dir()->runWithScene(sceneWith(layer));
+    layer = eng::intoPool(new TraceLayer(&trace, "First"));
+    layer->setUp();
+    dir()->startWith(sceneWith(layer));
   }
   void TearDown() override {
-    eng::Director::resetForTests();
+    eng::Runtime::resetForTests();
     eng::removeObserver(&logs);
   }
-  static eng::Director* dir() { return eng::Director::getInstance(); }
+  static eng::Runtime* dir() { return eng::Runtime::instance(); }
   static void frames(int n) {
     for (int i = 0; i < n; ++i) dir()->step();
   }
-  static std::uint64_t frame() { return dir()->getFrameCount(); }
+  static std::uint64_t frame() { return dir()->frameCount(); }
 
   LogRecorder logs;
   std::vector<std::string> trace;

@@ -4,7 +4,7 @@
 
 using namespace eng;
 using coretest::CoreTest;
-using Phase = EventDispatcher::TouchPhase;
+using Phase = InputRouter::FingerPhase;
 
 namespace {
 
@@ -14,24 +14,22 @@ struct Spy {
   bool claim = true;
 };
 
-EventListenerTouchOneByOne* listen(Node* node, Spy spy, bool swallow) {
-  auto l = EventListenerTouchOneByOne::create();
-  l->setSwallowTouches(swallow);
-  l->onTouchBegan = [spy](Touch*, Event*) {
+FingerListener* listen(Node* node, Spy spy, bool swallow) {
+  auto l = FingerListener::make();
+  l->setConsuming(swallow);
+  l->onDown = [spy](Finger*, InputEvent*) {
     spy.log->push_back(spy.name + ":began");
     return spy.claim;
   };
-  l->onTouchMoved = [spy](Touch*, Event*) { spy.log->push_back(spy.name + ":moved"); };
-  l->onTouchEnded = [spy](Touch*, Event*) { spy.log->push_back(spy.name + ":ended"); };
-  l->onTouchCancelled = [spy](Touch*, Event*) { spy.log->push_back(spy.name + ":cancelled"); };
-  return static_cast<EventListenerTouchOneByOne*>(
-      Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-          std::move(l), node));
+  l->onMove = [spy](Finger*, InputEvent*) { spy.log->push_back(spy.name + ":moved"); };
+  l->onUp = [spy](Finger*, InputEvent*) { spy.log->push_back(spy.name + ":ended"); };
+  l->onCancel = [spy](Finger*, InputEvent*) { spy.log->push_back(spy.name + ":cancelled"); };
+  return static_cast<FingerListener*>(Runtime::instance()->input()->listen(std::move(l), node));
 }
 
 Node* child(Node* parent, int z = 0) {
-  Node* n = Node::create();
-  parent->addChild(n, z);
+  Node* n = Node::make();
+  parent->attach(n, z);
   return n;
 }
 
@@ -76,32 +74,32 @@ TEST_F(InputTest, HiddenAncestorsDisabledSwitchAndTransitionsKeepTouchesAway) {
   Node* box = child(layer);
   Node* inner = child(box);
   listen(inner, {"inner", &seen}, true);
-  box->setVisible(false);
+  box->setShown(false);
   tap();
   EXPECT_TRUE(seen.empty());
 
-  box->setVisible(true);
-  dir()->getEventDispatcher()->setEnabled(false);
+  box->setShown(true);
+  dir()->input()->setEnabled(false);
   touch(Phase::Began);
-  dir()->getEventDispatcher()->setEnabled(true);
+  dir()->input()->setEnabled(true);
   touch(Phase::Ended);  // no began was delivered, so the end has nothing to end
   EXPECT_TRUE(seen.empty());
 
   // A touch in progress when a transition starts is cancelled; none get through during it.
   touch(Phase::Began);
-  layer->runAction(CallFunc([] {
-    auto* next = autorelease(new coretest::TraceLayer(nullptr, "Next"));
-    next->init();
-    Director::getInstance()->replaceScene(coretest::sceneWith(next), Transition::fade(0.3f));
+  layer->animate(callBack([] {
+    auto* next = intoPool(new coretest::TraceLayer(nullptr, "Next"));
+    next->setUp();
+    Runtime::instance()->switchTo(coretest::sceneWith(next), Transition::fade(0.3f));
   }));
   frames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"inner:began", "inner:cancelled"}));
   seen.clear();
-  Node* fresh = child(dir()->getRunningScene()->getChildren().front());
+  Node* fresh = child(dir()->currentScene()->children().front());
   listen(fresh, {"fresh", &seen}, true);
   for (int i = 0; i < 6; ++i) tap();  // 18 frames: the whole fade
   EXPECT_TRUE(seen.empty());
-  EXPECT_FALSE(dir()->isInTransition());
+  EXPECT_FALSE(dir()->inTransition());
   tap();
   EXPECT_EQ(seen.front(), "fresh:began");
 }
@@ -109,12 +107,12 @@ TEST_F(InputTest, HiddenAncestorsDisabledSwitchAndTransitionsKeepTouchesAway) {
 TEST_F(InputTest, PausingCancelsClaimedTouchesAndDropsWhatArrivesMeanwhile) {
   listen(layer, {"layer", &seen}, true);
   touch(Phase::Began);
-  dir()->stopAnimation();
+  dir()->pauseFrames();
   EXPECT_EQ(seen.back(), "layer:cancelled");
   dir()->queueTouch(Phase::Ended, 1, {1, 1});
   frames(5);  // stopped: nothing steps
   EXPECT_EQ(frame(), 1u);
-  dir()->startAnimation();
+  dir()->resumeFrames();
   frames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"layer:began", "layer:cancelled"}));
 }
@@ -122,49 +120,49 @@ TEST_F(InputTest, PausingCancelsClaimedTouchesAndDropsWhatArrivesMeanwhile) {
 TEST_F(InputTest, NodesRemovedDuringDispatchAreSkippedAndFreedSafely) {
   Node* a = child(layer, 2);
   Node* b = child(layer, 1);
-  auto l = EventListenerTouchOneByOne::create();
-  l->onTouchBegan = [&, a, b](Touch*, Event*) {
+  auto l = FingerListener::make();
+  l->onDown = [&, a, b](Finger*, InputEvent*) {
     seen.push_back("a:began");
-    b->removeFromParent();  // the next listener in line goes away
-    a->removeFromParent();  // and so does this one, while its handler runs
+    b->detach();  // the next listener in line goes away
+    a->detach();  // and so does this one, while its handler runs
     return true;
   };
-  dir()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(l), a);
+  dir()->input()->listen(std::move(l), a);
   listen(b, {"b", &seen}, false);
   tap();
   frames(2);
   EXPECT_EQ(seen, (std::vector<std::string>{"a:began"}));
-  EXPECT_EQ(layer->getChildrenCount(), 0u);
+  EXPECT_EQ(layer->childCount(), 0u);
 }
 
 TEST_F(InputTest, KeysReachEveryActiveListenerAndTheLayerSwitchGatesItsHook) {
   struct KeyLayer : coretest::TraceLayer {
     using TraceLayer::TraceLayer;
-    void onKeyReleased(KeyCode c, Event*) override {
+    void onKeyUp(Key c, InputEvent*) override {
       note("released " + std::to_string(static_cast<int>(c)));
     }
   };
-  auto* keys = autorelease(new KeyLayer(&seen, "K"));
-  keys->init();
-  layer->addChild(keys);
+  auto* keys = intoPool(new KeyLayer(&seen, "K"));
+  keys->setUp();
+  layer->attach(keys);
   seen.clear();
   int other = 0;
-  auto l = EventListenerKeyboard::create();
-  l->onKeyReleased = [&](KeyCode, Event*) { ++other; };
-  dir()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(l), layer);
-  dir()->queueKey(KeyCode::KEY_BACK, false);
+  auto l = KeyListener::make();
+  l->onKeyUp = [&](Key, InputEvent*) { ++other; };
+  dir()->input()->listen(std::move(l), layer);
+  dir()->queueKey(Key::Back, false);
   frames(1);
   EXPECT_TRUE(seen.empty());
-  keys->setKeypadEnabled(true);
-  keys->setKeyboardEnabled(true);
-  keys->setKeypadEnabled(false);  // either switch keeps it on
-  dir()->queueKey(KeyCode::KEY_BACK, true);
-  dir()->queueKey(KeyCode::KEY_BACK, false);
+  keys->listenForBackKey(true);
+  keys->listenForKeys(true);
+  keys->listenForBackKey(false);  // either switch keeps it on
+  dir()->queueKey(Key::Back, true);
+  dir()->queueKey(Key::Back, false);
   frames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"K:released 6"}));
   EXPECT_EQ(other, 2);
-  keys->setKeyboardEnabled(false);
-  dir()->queueKey(KeyCode::KEY_BACK, false);
+  keys->listenForKeys(false);
+  dir()->queueKey(Key::Back, false);
   frames(1);
   EXPECT_EQ(seen.size(), 1u);
 }

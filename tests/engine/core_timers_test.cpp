@@ -9,17 +9,17 @@ namespace {
 class Ticker : public Node {
  public:
   std::vector<std::uint64_t> bar, once;
-  void barStep(float) { bar.push_back(Director::getInstance()->getFrameCount()); }
-  void fireOnce(float) { once.push_back(Director::getInstance()->getFrameCount()); }
+  void barStep(float) { bar.push_back(Runtime::instance()->frameCount()); }
+  void fireOnce(float) { once.push_back(Runtime::instance()->frameCount()); }
   void selfCancel(float) {
-    bar.push_back(Director::getInstance()->getFrameCount());
-    unschedule(&Ticker::selfCancel);
+    bar.push_back(Runtime::instance()->frameCount());
+    stopTicking(&Ticker::selfCancel);
   }
 };
 
 Ticker* addTicker(Node* parent) {
-  auto* t = autorelease(new Ticker());
-  parent->addChild(t);
+  auto* t = intoPool(new Ticker());
+  parent->attach(t);
   return t;
 }
 
@@ -27,7 +27,7 @@ Ticker* addTicker(Node* parent) {
 
 TEST_F(CoreTest, TenthSecondTimerFiresHundredTimesInSixHundredFrames) {
   Ticker* t = addTicker(layer);
-  t->schedule(&Ticker::barStep, 0.1f);
+  t->tickEvery(&Ticker::barStep, 0.1f);
   frames(600);
   ASSERT_EQ(t->bar.size(), 100u);
   EXPECT_EQ(t->bar.front(), 6u);
@@ -37,31 +37,31 @@ TEST_F(CoreTest, TenthSecondTimerFiresHundredTimesInSixHundredFrames) {
 
 TEST_F(CoreTest, OneShotArmedAgainCountsFromTheLatestArming) {
   Ticker* t = addTicker(layer);
-  t->scheduleOnce(&Ticker::fireOnce, 1.0f);
+  t->tickOnce(&Ticker::fireOnce, 1.0f);
   frames(30);
-  t->scheduleOnce(&Ticker::fireOnce, 1.0f);
-  EXPECT_TRUE(t->isScheduled(&Ticker::fireOnce));
+  t->tickOnce(&Ticker::fireOnce, 1.0f);
+  EXPECT_TRUE(t->isTicking(&Ticker::fireOnce));
   frames(200);
   EXPECT_EQ(t->once, (std::vector<std::uint64_t>{90}));
-  EXPECT_FALSE(t->isScheduled(&Ticker::fireOnce));
+  EXPECT_FALSE(t->isTicking(&Ticker::fireOnce));
   // Re-arming a repeating key replaces it too, with its phase counted from then.
-  t->schedule(&Ticker::barStep, 0.5f);
+  t->tickEvery(&Ticker::barStep, 0.5f);
   frames(10);
-  t->schedule(&Ticker::barStep, 0.5f);
+  t->tickEvery(&Ticker::barStep, 0.5f);
   frames(60);
   EXPECT_EQ(t->bar, (std::vector<std::uint64_t>{270, 300}));
 }
 
 TEST_F(CoreTest, IntervalZeroFirstRunsInTheNextFrameWhateverSchedulesIt) {
   Ticker* fromSetup = addTicker(layer);
-  fromSetup->schedule(&Ticker::barStep, 0.0f);  // frame 0, before the first step
+  fromSetup->tickEvery(&Ticker::barStep, 0.0f);  // frame 0, before the first step
   Ticker* fromTimer = addTicker(layer);
   Ticker* fromAction = addTicker(layer);
-  layer->scheduleKeyed(
-      coretest::keyOf(layer), [&](float) { fromTimer->scheduleOnce(&Ticker::fireOnce, 0.0f); }, 0,
+  layer->addTimer(
+      coretest::keyOf(layer), [&](float) { fromTimer->tickOnce(&Ticker::fireOnce, 0.0f); }, 0,
       false, 2.0f / 60.0f);
-  layer->runAction(Seq(DelayTime(3.0f / 60.0f),
-                       CallFunc([&] { fromAction->scheduleOnce(&Ticker::fireOnce, 0.0f); })));
+  layer->animate(inOrder(pauseFor(3.0f / 60.0f),
+                         callBack([&] { fromAction->tickOnce(&Ticker::fireOnce, 0.0f); })));
   frames(5);
   EXPECT_EQ(fromSetup->bar, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(fromTimer->once, (std::vector<std::uint64_t>{3}));
@@ -70,42 +70,42 @@ TEST_F(CoreTest, IntervalZeroFirstRunsInTheNextFrameWhateverSchedulesIt) {
 
 TEST_F(CoreTest, CancelTakesEffectAtOnceAlsoFromInsideTheTimer) {
   Ticker* self = addTicker(layer);
-  self->schedule(&Ticker::selfCancel, 0.0f);
+  self->tickEvery(&Ticker::selfCancel, 0.0f);
   // An earlier timer cancelling a later one due in the same frame stops that call.
   Ticker* victim = addTicker(layer);
   Ticker* killer = addTicker(layer);
-  killer->scheduleKeyed(
-      coretest::keyOf(killer), [&](float) { victim->unschedule(&Ticker::barStep); }, 0, false,
+  killer->addTimer(
+      coretest::keyOf(killer), [&](float) { victim->stopTicking(&Ticker::barStep); }, 0, false,
       0.5f);
-  victim->schedule(&Ticker::barStep, 0.5f);
+  victim->tickEvery(&Ticker::barStep, 0.5f);
   frames(60);
   EXPECT_EQ(self->bar, (std::vector<std::uint64_t>{1}));
   EXPECT_TRUE(victim->bar.empty());
 }
 
 TEST_F(CoreTest, TimersRunOnlyForRunningNodesAndDieWithThem) {
-  auto* loose = autorelease(new Ticker());
+  auto* loose = intoPool(new Ticker());
   std::unique_ptr<Node> outside = dir()->takeFromPool(loose);  // kept out of any scene
-  loose->schedule(&Ticker::barStep, 0.1f);
+  loose->tickEvery(&Ticker::barStep, 0.1f);
   Ticker* removed = addTicker(layer);
-  removed->schedule(&Ticker::barStep, 0.0f);
+  removed->tickEvery(&Ticker::barStep, 0.0f);
   frames(2);
-  removed->removeFromParent();
-  EXPECT_FALSE(removed->isScheduled(&Ticker::barStep));
+  removed->detach();
+  EXPECT_FALSE(removed->isTicking(&Ticker::barStep));
   frames(58);
   EXPECT_TRUE(loose->bar.empty());
   // Once it runs, the missed runs are skipped, not bunched into one frame; the phase holds.
-  layer->addChild(outside.release());
+  layer->attach(outside.release());
   frames(6);
   EXPECT_EQ(loose->bar, (std::vector<std::uint64_t>{61, 66}));
-  loose->removeFromParent();
+  loose->detach();
   frames(1);
-  EXPECT_EQ(dir()->getScheduler()->size(), 0u);
+  EXPECT_EQ(dir()->timers()->size(), 0u);
 }
 
 TEST_F(CoreTest, TimersShorterThanAFrameRunAsOftenAsTheirIntervalSays) {
   Ticker* t = addTicker(layer);
-  t->schedule(&Ticker::barStep, 0.01f);
+  t->tickEvery(&Ticker::barStep, 0.01f);
   frames(60);
   EXPECT_EQ(t->bar.size(), 100u);
 }

@@ -9,28 +9,28 @@
 namespace {
 
 // A small app that touches every service from input, timers and actions.
-class Busy : public eng::Layer {
+class Busy : public eng::Pane {
  public:
-  static Busy* create() { return eng::createNode<Busy>(); }
+  static Busy* create() { return eng::makeNode<Busy>(); }
   const char* kind() const override { return "Busy"; }
-  bool init() override {
-    if (!Layer::init()) return false;
+  bool setUp() override {
+    if (!Pane::setUp()) return false;
     eng::PictureCatalogue::instance().declare("busy_item.png", {120, 80});
-    auto* item = eng::MenuItemImage::create("busy_item.png", "", [](eng::Node*) {
+    auto* item = eng::TapItem::make("busy_item.png", "", [](eng::Node*) {
       const char* files[] = {"a.mp3", "b.mp3", "c.mp3"};
-      eng::Audio::instance().playEffect(files[eng::random32() % 3]);
+      eng::Audio::instance().playSound(files[eng::random32() % 3]);
       auto& store = eng::Settings::instance();
-      store.setIntegerForKey("taps", store.getIntegerForKey("taps") + 1);
+      store.storeInt("taps", store.intValue("taps") + 1);
       store.flush();
       eng::JavaBridge& host = eng::javaBridge();
       if (auto m =
               host.findStaticMethod("org/x/App", "SET_GAME_SCREEN_NAME", "(Ljava/lang/String;)V"))
         host.callStaticVoid(*m, {eng::JavaArg::ofString("Tidora_Busy")});
     });
-    auto* menu = eng::Menu::create(item);
-    menu->setPosition(300, 300);
-    addChild(menu);
-    schedule(&Busy::poll, 0.1f);
+    auto* menu = eng::TapMenu::make(item);
+    menu->place(300, 300);
+    attach(menu);
+    tickEvery(&Busy::poll, 0.1f);
     return true;
   }
   void poll(float) {
@@ -43,11 +43,11 @@ class Busy : public eng::Layer {
 class BusyApp : public enginetest::BuildApp {
  public:
   BusyApp() : BuildApp({}) {}
-  bool applicationDidFinishLaunching() override {
-    eng::Audio::instance().playBackgroundMusic("Tidora_BG.mp3", true);
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(Busy::create());
-    eng::Director::getInstance()->runWithScene(scene);
+  bool onLaunch() override {
+    eng::Audio::instance().playMusic("Tidora_BG.mp3", true);
+    eng::Scene* scene = eng::Scene::make();
+    scene->attach(Busy::create());
+    eng::Runtime::instance()->startWith(scene);
     return true;
   }
 };
@@ -108,7 +108,7 @@ TEST(HeadlessTest, HostEntriesRunOnAnotherThreadAndSettingsPersistAcrossLaunches
   const auto frameThread = std::this_thread::get_id();
   eng::registerHostEntry("AppRated", [&] {
     onOtherThread = std::this_thread::get_id() != frameThread;
-    eng::Settings::instance().setBoolForKey("Rate_Once", true);
+    eng::Settings::instance().storeBool("Rate_Once", true);
     eng::Settings::instance().flush();
   });
   h.launch();
@@ -121,7 +121,7 @@ TEST(HeadlessTest, HostEntriesRunOnAnotherThreadAndSettingsPersistAcrossLaunches
 
   h.setHostHandler("getScaleLevel", [] { return 0.5f; });
   h.launch();  // a restart keeps the store's file
-  EXPECT_TRUE(eng::Settings::instance().getBoolForKey("Rate_Once"));
+  EXPECT_TRUE(eng::Settings::instance().boolValue("Rate_Once"));
   h.seconds(0.1);
   const auto& logs = h.rec().logs;
   EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),

@@ -30,24 +30,24 @@ struct Seen : eng::Observer {
 class ParticlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Director::resetForTests();
-    eng::ParticleSystemQuad::clearCache();
+    eng::Runtime::resetForTests();
+    eng::Emitter::clearCache();
     dir_ = fs::temp_directory_path() /
            ("particles_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     eng::PictureCatalogue::instance().setAssetsDir(dir_.string());
     eng::addObserver(&seen_);
-    auto* scene = eng::Scene::create();
-    layer_ = eng::Layer::create();
-    scene->addChild(layer_);
-    eng::Director::getInstance()->runWithScene(scene);
-    eng::Director::getInstance()->step();
+    auto* scene = eng::Scene::make();
+    layer_ = eng::Pane::make();
+    scene->attach(layer_);
+    eng::Runtime::instance()->startWith(scene);
+    eng::Runtime::instance()->step();
   }
   void TearDown() override {
     eng::removeObserver(&seen_);
-    eng::Director::resetForTests();
-    eng::ParticleSystemQuad::clearCache();
+    eng::Runtime::resetForTests();
+    eng::Emitter::clearCache();
     fs::remove_all(dir_);
   }
   void write(const std::string& name, const std::string& text) {
@@ -56,14 +56,14 @@ class ParticlesTest : public ::testing::Test {
   // Frames until the layer has no children left (at most `limit`).
   int framesUntilGone(int limit) {
     for (int f = 1; f <= limit; ++f) {
-      eng::Director::getInstance()->step();
-      if (layer_->getChildrenCount() == 0) return f;
+      eng::Runtime::instance()->step();
+      if (layer_->childCount() == 0) return f;
     }
     return -1;
   }
 
   fs::path dir_;
-  eng::Layer* layer_ = nullptr;
+  eng::Pane* layer_ = nullptr;
   Seen seen_;
 };
 
@@ -71,13 +71,13 @@ class ParticlesTest : public ::testing::Test {
 TEST_F(ParticlesTest, ShippedBurstsEmitAndRemoveThemselves) {
   for (const char* file : {"ToolComplete_1.plist", "ToolComplete_2.plist", "ToolComplete_3.plist",
                            "ToolComplete_4.plist", "ExplodingRing.plist"}) {
-    auto* ps = eng::ParticleSystemQuad::create(file);
+    auto* ps = eng::Emitter::make(file);
     ASSERT_NE(ps, nullptr) << file;
     EXPECT_FALSE(ps->isFallback()) << file;
-    EXPECT_GT(ps->getDuration(), 0.0f) << file;
-    layer_->addChild(ps, 100);
-    eng::Director::getInstance()->step();
-    eng::Director::getInstance()->step();
+    EXPECT_GT(ps->duration(), 0.0f) << file;
+    layer_->attach(ps, 100);
+    eng::Runtime::instance()->step();
+    eng::Runtime::instance()->step();
     EXPECT_FALSE(ps->particles().empty()) << file;
     const int gone = framesUntilGone(60 * 5);
     EXPECT_GT(gone, 0) << file << " never finished";
@@ -90,14 +90,14 @@ TEST_F(ParticlesTest, MissingOrBrokenFilesGiveTheDefaultBurstAndOneLogLine) {
   write("WrongType.plist", "<plist><dict><key>speed</key><string>fast</string></dict></plist>");
   for (const char* file : {"Missing.plist", "Broken.plist", "WrongType.plist"}) {
     for (int i = 0; i < 2; ++i) {
-      auto* ps = eng::ParticleSystemQuad::create(file);
+      auto* ps = eng::Emitter::make(file);
       ASSERT_NE(ps, nullptr);
       EXPECT_TRUE(ps->isFallback()) << file;
-      layer_->addChild(ps);
+      layer_->attach(ps);
     }
     EXPECT_EQ(seen_.logsMentioning(file), 1u) << file;
-    eng::Director::getInstance()->step();
-    eng::Director::getInstance()->step();
+    eng::Runtime::instance()->step();
+    eng::Runtime::instance()->step();
     EXPECT_GT(framesUntilGone(60 * 3), 0) << file;
   }
 }
@@ -114,31 +114,31 @@ TEST_F(ParticlesTest, ReadsItsOwnKeysAndRepeatsExactly) {
         "<key>texture</key><string>Dot.png</string>"
         "<key>unknownNote</key><string>ignored</string>"
         "</dict></plist>");
-  auto* a = eng::ParticleSystemQuad::create("Slow.plist");
-  auto* b = eng::ParticleSystemQuad::create("Slow.plist");
+  auto* a = eng::Emitter::make("Slow.plist");
+  auto* b = eng::Emitter::make("Slow.plist");
   EXPECT_FALSE(a->isFallback());
-  EXPECT_LT(a->getDuration(), 0.0f);
+  EXPECT_LT(a->duration(), 0.0f);
   EXPECT_EQ(a->texturePicture(), "Dot.png");
-  layer_->addChild(a);
-  layer_->addChild(b);
-  for (int i = 0; i < 30; ++i) eng::Director::getInstance()->step();
+  layer_->attach(a);
+  layer_->attach(b);
+  for (int i = 0; i < 30; ++i) eng::Runtime::instance()->step();
   // One particle a frame, capped at five, and a forever emitter stays.
   ASSERT_EQ(a->particles().size(), 5u);
   EXPECT_TRUE(a->isActive());
-  EXPECT_EQ(layer_->getChildrenCount(), 2u);
-  EXPECT_EQ(a->particles()[0].start, (eng::Color4B{0, 255, 0, 255}));
+  EXPECT_EQ(layer_->childCount(), 2u);
+  EXPECT_EQ(a->particles()[0].start, (eng::Rgba{0, 255, 0, 255}));
   // Two emitters of one file made in one frame move alike.
   ASSERT_EQ(b->particles().size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(a->particles()[i].pos, b->particles()[i].pos);
 }
 
 TEST_F(ParticlesTest, ReportsTheBurstAtItsPlaceInTheScene) {
-  auto* box = eng::Node::create();
-  box->setPosition(100, 50);
-  layer_->addChild(box);
-  auto* ps = eng::ParticleSystemQuad::create("ExplodingRing.plist");
-  ps->setPosition(12, 34);
-  box->addChild(ps);
+  auto* box = eng::Node::make();
+  box->place(100, 50);
+  layer_->attach(box);
+  auto* ps = eng::Emitter::make("ExplodingRing.plist");
+  ps->place(12, 34);
+  box->attach(ps);
   ASSERT_EQ(seen_.bursts.size(), 1u);
   EXPECT_EQ(seen_.bursts[0].file, "ExplodingRing.plist");
   EXPECT_FLOAT_EQ(seen_.bursts[0].x, 112.0f);

@@ -43,15 +43,15 @@ class RecordingSink : public eng::AudioSink {
   void pauseMusic() override { log_->ops.push_back("pause_music"); }
   void resumeMusic() override { log_->ops.push_back("resume_music"); }
   void setMusicVolume(float v) override { log_->ops.push_back("mvol " + std::to_string(v)); }
-  void playEffect(unsigned id, const std::string& f, bool) override {
+  void playSound(unsigned id, const std::string& f, bool) override {
     log_->ops.push_back("play " + std::to_string(id) + " " + f);
   }
-  void stopEffect(unsigned id) override { log_->ops.push_back("stop " + std::to_string(id)); }
-  void stopAllEffects() override { log_->ops.push_back("stop_all"); }
-  void pauseAllEffects() override { log_->ops.push_back("pause_all"); }
-  void resumeAllEffects() override { log_->ops.push_back("resume_all"); }
-  void setEffectsVolume(float v) override { log_->ops.push_back("evol " + std::to_string(v)); }
-  bool isEffectPlaying(unsigned id) override {
+  void stopSound(unsigned id) override { log_->ops.push_back("stop " + std::to_string(id)); }
+  void stopAllSounds() override { log_->ops.push_back("stop_all"); }
+  void pauseAllSounds() override { log_->ops.push_back("pause_all"); }
+  void resumeAllSounds() override { log_->ops.push_back("resume_all"); }
+  void setSoundVolume(float v) override { log_->ops.push_back("evol " + std::to_string(v)); }
+  bool isSoundPlaying(unsigned id) override {
     return std::find(log_->finished.begin(), log_->finished.end(), id) == log_->finished.end();
   }
 
@@ -78,35 +78,35 @@ class ServicesTest : public ::testing::Test {
 using Ids = std::vector<unsigned>;
 
 TEST_F(ServicesTest, EffectIdsStartAtOneAndAreNeverReused) {
-  EXPECT_EQ(audio().playEffect("Tap.mp3"), 1u);
-  EXPECT_EQ(audio().playEffect("Rubbing.mp3", true), 2u);
-  audio().stopEffect(2);
-  audio().stopAllEffects();
-  audio().setEffectsVolume(0.0f);  // still ids at volume 0
-  EXPECT_EQ(audio().playEffect("Tap.mp3"), 3u);
+  EXPECT_EQ(audio().playSound("Tap.mp3"), 1u);
+  EXPECT_EQ(audio().playSound("Rubbing.mp3", true), 2u);
+  audio().stopSound(2);
+  audio().stopAllSounds();
+  audio().setSoundVolume(0.0f);  // still ids at volume 0
+  EXPECT_EQ(audio().playSound("Tap.mp3"), 3u);
   EXPECT_EQ(sink.ops.back(), "play 3 Tap.mp3");
 
   // Unknown, finished and 0 ids never reach the sink.
   sink.finished.push_back(3);
   sink.ops.clear();
-  for (unsigned id : {0u, 2u, 3u, 99u}) audio().stopEffect(id);
+  for (unsigned id : {0u, 2u, 3u, 99u}) audio().stopSound(id);
   EXPECT_TRUE(sink.ops.empty());
-  EXPECT_TRUE(audio().playingEffects().empty());
+  EXPECT_TRUE(audio().playingSounds().empty());
   EXPECT_EQ(rec.sounds.back().op, "stop");
   EXPECT_EQ(rec.sounds.back().id, 99u);
 }
 
 TEST_F(ServicesTest, ResumeAllBringsBackOnlyWhatThePauseStopped) {
-  const unsigned a = audio().playEffect("a.mp3", true);
-  const unsigned b = audio().playEffect("b.mp3", true);
-  audio().pauseAllEffects();
-  EXPECT_TRUE(audio().playingEffects().empty());
-  const unsigned c = audio().playEffect("c.mp3", true);
-  audio().stopEffect(a);
-  audio().resumeAllEffects();
-  EXPECT_EQ(audio().playingEffects(), (Ids{b, c}));
+  const unsigned a = audio().playSound("a.mp3", true);
+  const unsigned b = audio().playSound("b.mp3", true);
+  audio().pauseAllSounds();
+  EXPECT_TRUE(audio().playingSounds().empty());
+  const unsigned c = audio().playSound("c.mp3", true);
+  audio().stopSound(a);
+  audio().resumeAllSounds();
+  EXPECT_EQ(audio().playingSounds(), (Ids{b, c}));
   sink.ops.clear();
-  audio().resumeAllEffects();  // nothing paused now
+  audio().resumeAllSounds();  // nothing paused now
   EXPECT_TRUE(sink.ops.empty());
 
   std::vector<std::string> ops;
@@ -117,25 +117,25 @@ TEST_F(ServicesTest, ResumeAllBringsBackOnlyWhatThePauseStopped) {
 
 TEST_F(ServicesTest, WithoutABackEndOnlyLoopsCountAsPlaying) {
   audio().reset();  // the sink that plays nothing
-  const unsigned loop = audio().playEffect("Rubbing.mp3", true);
-  for (int i = 0; i < 1000; ++i) audio().playEffect("Tap.mp3");
-  EXPECT_EQ(audio().playingEffects(), (Ids{loop}));
-  audio().stopEffect(loop);
-  EXPECT_TRUE(audio().playingEffects().empty());
+  const unsigned loop = audio().playSound("Rubbing.mp3", true);
+  for (int i = 0; i < 1000; ++i) audio().playSound("Tap.mp3");
+  EXPECT_EQ(audio().playingSounds(), (Ids{loop}));
+  audio().stopSound(loop);
+  EXPECT_TRUE(audio().playingSounds().empty());
 }
 
 TEST_F(ServicesTest, MusicPauseResumeAndVolume) {
-  audio().resumeBackgroundMusic();  // stopped: no-op
-  audio().playBackgroundMusic("Tidora_BG.mp3", true);
-  audio().resumeBackgroundMusic();  // playing: no-op
-  audio().setBackgroundMusicVolume(0.0f);
-  EXPECT_TRUE(audio().isBackgroundMusicPlaying());  // keeps playing at volume 0
-  audio().pauseBackgroundMusic();
-  EXPECT_TRUE(audio().isBackgroundMusicPaused());
-  audio().resumeBackgroundMusic();
-  EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-  audio().setBackgroundMusicVolume(3.0f);
-  EXPECT_EQ(audio().getBackgroundMusicVolume(), 1.0f);
+  audio().resumeMusic();  // stopped: no-op
+  audio().playMusic("Tidora_BG.mp3", true);
+  audio().resumeMusic();  // playing: no-op
+  audio().setMusicVolume(0.0f);
+  EXPECT_TRUE(audio().musicPlaying());  // keeps playing at volume 0
+  audio().pauseMusic();
+  EXPECT_TRUE(audio().musicPaused());
+  audio().resumeMusic();
+  EXPECT_TRUE(audio().musicPlaying());
+  audio().setMusicVolume(3.0f);
+  EXPECT_EQ(audio().musicVolume(), 1.0f);
   EXPECT_EQ(sink.ops, (std::vector<std::string>{"music Tidora_BG.mp3", "mvol 0.000000",
                                                 "pause_music", "resume_music", "mvol 1.000000"}));
   ASSERT_FALSE(rec.sounds.empty());
@@ -157,13 +157,13 @@ TEST_F(ServicesTest, OpenUrlOpensOnlyHttpsAddresses) {
                                             "https://example.org/\n--flag",
                                             "ftp://example.org",
                                             " https://example.org"};
-  for (const auto& u : refused) eng::Platform::instance().openURL(u);
+  for (const auto& u : refused) eng::Platform::instance().openLink(u);
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(rec.links.empty());
   EXPECT_EQ(rec.logs.size(), refused.size());
 
-  eng::Platform::instance().openURL("https://example.org/privacy?x=1");
-  eng::Platform::instance().openURL("HTTPS://example.org/");
+  eng::Platform::instance().openLink("https://example.org/privacy?x=1");
+  eng::Platform::instance().openLink("HTTPS://example.org/");
   EXPECT_EQ(opened,
             (std::vector<std::string>{"https://example.org/privacy?x=1", "HTTPS://example.org/"}));
   EXPECT_EQ(rec.links, opened);
@@ -181,15 +181,15 @@ TEST_F(ServicesTest, LogWritesPrefixedLineAndNotifies) {
 }
 
 TEST_F(ServicesTest, RandomIsReproducibleFromItsSeed) {
-  auto draw = [](std::uint64_t seed) {
+  auto paint = [](std::uint64_t seed) {
     eng::Random::instance().seed(seed);
     std::vector<std::uint32_t> v;
     for (int i = 0; i < 64; ++i) v.push_back(eng::random32());
     return v;
   };
-  const auto a = draw(1);
-  EXPECT_EQ(draw(1), a);
-  EXPECT_NE(draw(2), a);
+  const auto a = paint(1);
+  EXPECT_EQ(paint(1), a);
+  EXPECT_NE(paint(2), a);
   std::set<std::uint32_t> distinct(a.begin(), a.end());
   EXPECT_GT(distinct.size(), 60u);
 }
@@ -210,7 +210,7 @@ TEST_F(ServicesTest, HostEntriesAreCalledByNameFromAnyThread) {
 
 TEST_F(ServicesTest, StandInHostFindsOnlyDefinedMethodsUnlessAnsweringAll) {
   eng::StandInHost host;
-  const std::string cls = "org/tidora/game/AppActivity";
+  const std::string cls = "org/tidora/host/TidoraActivity";
   EXPECT_FALSE(host.findStaticMethod(cls, "showFullAd", "()V"));
   ASSERT_EQ(rec.calls.size(), 1u);
   EXPECT_FALSE(rec.calls[0].found);

@@ -58,24 +58,24 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, TypedReadsWithAndWithoutDefaultsSurviveReopen) {
   store().open(path);  // missing file: a first run, silently empty
   EXPECT_TRUE(listener.logs.empty());
-  EXPECT_EQ(store().getIntegerForKey("temp"), 0);
-  EXPECT_EQ(store().getIntegerForKey("temp", 7), 7);
-  EXPECT_FALSE(store().getBoolForKey("Rate_Once"));
-  EXPECT_TRUE(store().getBoolForKey("IS_VFX_Sound", true));
+  EXPECT_EQ(store().intValue("temp"), 0);
+  EXPECT_EQ(store().intValue("temp", 7), 7);
+  EXPECT_FALSE(store().boolValue("Rate_Once"));
+  EXPECT_TRUE(store().boolValue("IS_VFX_Sound", true));
 
-  store().setIntegerForKey("temp", 1);
-  store().setIntegerForKey("Winning_score", -2147483647 - 1);
-  store().setBoolForKey("IS_VFX_Sound", false);
-  store().setBoolForKey("Rate_Once", true);
+  store().storeInt("temp", 1);
+  store().storeInt("Winning_score", -2147483647 - 1);
+  store().storeBool("IS_VFX_Sound", false);
+  store().storeBool("Rate_Once", true);
   ASSERT_TRUE(store().flush());
   store().open(path);
-  EXPECT_EQ(store().getIntegerForKey("temp", 9), 1);
-  EXPECT_EQ(store().getIntegerForKey("Winning_score"), -2147483647 - 1);
-  EXPECT_FALSE(store().getBoolForKey("IS_VFX_Sound", true));
-  EXPECT_TRUE(store().getBoolForKey("Rate_Once"));
+  EXPECT_EQ(store().intValue("temp", 9), 1);
+  EXPECT_EQ(store().intValue("Winning_score"), -2147483647 - 1);
+  EXPECT_FALSE(store().boolValue("IS_VFX_Sound", true));
+  EXPECT_TRUE(store().boolValue("Rate_Once"));
   // A value of the other type reads as missing.
-  EXPECT_EQ(store().getIntegerForKey("Rate_Once", 5), 5);
-  EXPECT_TRUE(store().getBoolForKey("temp", true));
+  EXPECT_EQ(store().intValue("Rate_Once", 5), 5);
+  EXPECT_TRUE(store().boolValue("temp", true));
   EXPECT_TRUE(listener.logs.empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(SettingsTest, KeysWithAnyCharacterRoundTrip) {
                                          "",      "ünïcode",    " lead",     "trail "};
   store().open(path);
   for (std::size_t i = 0; i < keys.size(); ++i)
-    store().setIntegerForKey(keys[i].c_str(), static_cast<int>(i) * 11 - 3);
+    store().storeInt(keys[i].c_str(), static_cast<int>(i) * 11 - 3);
   ASSERT_TRUE(store().flush());
   const auto before = store().snapshot();
   store().open(path);
@@ -96,10 +96,10 @@ TEST_F(SettingsTest, KeysWithAnyCharacterRoundTrip) {
 
 TEST_F(SettingsTest, WritesNotifyObserversWithJsonValues) {
   store().open(path);
-  store().setIntegerForKey("temp", 12);
-  store().setIntegerForKey("neg", -3);
-  store().setBoolForKey("on", true);
-  store().setBoolForKey("off", false);
+  store().storeInt("temp", 12);
+  store().storeInt("neg", -3);
+  store().storeBool("on", true);
+  store().storeBool("off", false);
   using W = std::pair<std::string, std::string>;
   EXPECT_EQ(listener.writes,
             (std::vector<W>{{"temp", "12"}, {"neg", "-3"}, {"on", "true"}, {"off", "false"}}));
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, CorruptOrUnreadableFileReadsEmptyWithALogLine) {
     SCOPED_TRACE(text);
     writeRaw(good);
     store().open(path);
-    ASSERT_EQ(store().getIntegerForKey("temp"), 1);
+    ASSERT_EQ(store().intValue("temp"), 1);
     writeRaw(text);
     listener.logs.clear();
     store().open(path);
@@ -149,11 +149,11 @@ TEST_F(SettingsTest, CorruptOrUnreadableFileReadsEmptyWithALogLine) {
 TEST_F(SettingsTest, FailedFlushReturnsFalseLogsAndKeepsValues) {
   EXPECT_FALSE(store().flush());  // no file opened yet
   store().open(dir + "/missing-folder/settings.txt");
-  store().setBoolForKey("Lock_Level_13_open", true);
+  store().storeBool("Lock_Level_13_open", true);
   listener.logs.clear();
   EXPECT_FALSE(store().flush());
   EXPECT_EQ(listener.logs.size(), 1u);
-  EXPECT_TRUE(store().getBoolForKey("Lock_Level_13_open"));
+  EXPECT_TRUE(store().boolValue("Lock_Level_13_open"));
 }
 
 // A child flushes in a loop, each flush a consistent generation of every key; it is killed at
@@ -163,7 +163,7 @@ TEST_F(SettingsTest, KillDuringFlushLeavesOldOrNewFileNeverTorn) {
   constexpr int kRounds = 40;
   auto fill = [](int generation) {
     for (int k = 0; k < kKeys; ++k)
-      store().setIntegerForKey(("key " + std::to_string(k)).c_str(), generation * 1000 + k);
+      store().storeInt(("key " + std::to_string(k)).c_str(), generation * 1000 + k);
   };
   store().open(path);
   // Kill moments are spread over a few flushes, however slow this build is.
@@ -206,10 +206,9 @@ TEST_F(SettingsTest, KillDuringFlushLeavesOldOrNewFileNeverTorn) {
     store().open(path);
     const auto snap = store().snapshot();
     ASSERT_EQ(snap.size(), static_cast<std::size_t>(kKeys)) << "round " << round;
-    const int generation = store().getIntegerForKey("key 0") / 1000;
+    const int generation = store().intValue("key 0") / 1000;
     for (int k = 0; k < kKeys; ++k)
-      ASSERT_EQ(store().getIntegerForKey(("key " + std::to_string(k)).c_str()),
-                generation * 1000 + k)
+      ASSERT_EQ(store().intValue(("key " + std::to_string(k)).c_str()), generation * 1000 + k)
           << "torn file in round " << round;
     changes += generation != lastGeneration;
     lastGeneration = generation;
@@ -225,8 +224,8 @@ TEST_F(SettingsTest, ConcurrentWritersAndReaders) {
   std::atomic<bool> stop{false};
   std::thread reader([&] {
     while (!stop) {
-      store().getIntegerForKey("t0 k0", 0);
-      store().getBoolForKey("IS_VFX_Sound", true);
+      store().intValue("t0 k0", 0);
+      store().boolValue("IS_VFX_Sound", true);
     }
   });
   std::vector<std::thread> writers;
@@ -234,7 +233,7 @@ TEST_F(SettingsTest, ConcurrentWritersAndReaders) {
     writers.emplace_back([t] {
       for (int k = 0; k < kPerThread; ++k) {
         const std::string key = "t" + std::to_string(t) + " k" + std::to_string(k);
-        store().setIntegerForKey(key.c_str(), t * 1000 + k);
+        store().storeInt(key.c_str(), t * 1000 + k);
         EXPECT_TRUE(store().flush());
       }
     });
@@ -247,7 +246,7 @@ TEST_F(SettingsTest, ConcurrentWritersAndReaders) {
   for (int t = 0; t < kThreads; ++t)
     for (int k = 0; k < kPerThread; ++k) {
       const std::string key = "t" + std::to_string(t) + " k" + std::to_string(k);
-      EXPECT_EQ(store().getIntegerForKey(key.c_str()), t * 1000 + k);
+      EXPECT_EQ(store().intValue(key.c_str()), t * 1000 + k);
     }
   EXPECT_EQ(listener.writes.size(), static_cast<std::size_t>(kThreads * kPerThread));
 }

@@ -9,37 +9,36 @@
 
 namespace enginetest {
 
-class BuildApp : public eng::Application {
+class BuildApp : public eng::App {
  public:
-  explicit BuildApp(std::function<void(eng::Layer*)> build) : build_(std::move(build)) {}
-  bool applicationDidFinishLaunching() override {
-    eng::Scene* scene = eng::Scene::create();
-    eng::Layer* layer = eng::Layer::create();
-    scene->addChild(layer);
+  explicit BuildApp(std::function<void(eng::Pane*)> build) : build_(std::move(build)) {}
+  bool onLaunch() override {
+    eng::Scene* scene = eng::Scene::make();
+    eng::Pane* layer = eng::Pane::make();
+    scene->attach(layer);
     if (build_) build_(layer);
-    eng::Director::getInstance()->runWithScene(scene);
+    eng::Runtime::instance()->startWith(scene);
     return true;
   }
-  void applicationDidEnterBackground() override { eng::Director::getInstance()->stopAnimation(); }
-  void applicationWillEnterForeground() override { eng::Director::getInstance()->startAnimation(); }
+  void onBackground() override { eng::Runtime::instance()->pauseFrames(); }
+  void onForeground() override { eng::Runtime::instance()->resumeFrames(); }
 
  private:
-  std::function<void(eng::Layer*)> build_;
+  std::function<void(eng::Pane*)> build_;
 };
 
-inline eng::Headless::AppFactory buildApp(std::function<void(eng::Layer*)> build) {
+inline eng::Headless::AppFactory buildApp(std::function<void(eng::Pane*)> build) {
   return [build] { return std::make_unique<BuildApp>(build); };
 }
 
 // Counts the touches that reach the layer itself (what menus and buttons let through).
-inline void countLayerTouches(eng::Layer* layer, int* began) {
-  auto l = eng::EventListenerTouchOneByOne::create();
-  l->onTouchBegan = [began](eng::Touch*, eng::Event*) {
+inline void countLayerTouches(eng::Pane* layer, int* began) {
+  auto l = eng::FingerListener::make();
+  l->onDown = [began](eng::Finger*, eng::InputEvent*) {
     ++*began;
     return true;
   };
-  eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      std::move(l), layer);
+  eng::Runtime::instance()->input()->listen(std::move(l), layer);
 }
 
 }  // namespace enginetest

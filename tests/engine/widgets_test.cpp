@@ -5,8 +5,8 @@
 
 namespace {
 
-using eng::Button;
-using Type = eng::Button::TouchEventType;
+using eng::PushButton;
+using Type = eng::PushButton::PressPhase;
 
 void declarePictures() {
   auto& pictures = eng::PictureCatalogue::instance();
@@ -19,8 +19,8 @@ void declarePictures() {
 // Menu: an item of 100 x 60 in a menu at (200, 300), inside a holder node.
 struct MenuScene {
   eng::Node* holder = nullptr;
-  eng::Menu* menu = nullptr;
-  eng::MenuItemImage* item = nullptr;
+  eng::TapMenu* menu = nullptr;
+  eng::TapItem* item = nullptr;
   int fired = 0;
   int layerBegan = 0;
 };
@@ -29,15 +29,15 @@ class MenuTest : public ::testing::Test {
  protected:
   void launch(std::function<void(MenuScene&)> tweak = {}) {
     driver = std::make_unique<eng::Headless>(
-        eng::Headless::Options{}, enginetest::buildApp([this, tweak](eng::Layer* l) {
+        eng::Headless::Options{}, enginetest::buildApp([this, tweak](eng::Pane* l) {
           declarePictures();
-          s.holder = eng::Node::create();
-          l->addChild(s.holder);
-          s.item = eng::MenuItemImage::create("test_item.png", "test_item_on.png",
-                                              [this](eng::Node*) { ++s.fired; });
-          s.menu = eng::Menu::create(s.item);
-          s.menu->setPosition(200, 300);
-          s.holder->addChild(s.menu);
+          s.holder = eng::Node::make();
+          l->attach(s.holder);
+          s.item = eng::TapItem::make("test_item.png", "test_item_on.png",
+                                      [this](eng::Node*) { ++s.fired; });
+          s.menu = eng::TapMenu::make(s.item);
+          s.menu->place(200, 300);
+          s.holder->attach(s.menu);
           enginetest::countLayerTouches(l, &s.layerBegan);
           if (tweak) tweak(s);
         }));
@@ -50,27 +50,27 @@ class MenuTest : public ::testing::Test {
 
 TEST_F(MenuTest, ItemIsCentredOnTheMenuPositionAndFiresOnRelease) {
   launch();
-  EXPECT_EQ(driver->worldCentre(s.item), eng::Vec2(200, 300));
+  EXPECT_EQ(driver->worldCentre(s.item), eng::Point(200, 300));
   driver->down(250, 330);  // closed edges: the corner still hits
-  EXPECT_TRUE(s.item->isSelected());
+  EXPECT_TRUE(s.item->isHeld());
   EXPECT_EQ(s.item->shownPicture(), "test_item_on.png");
   EXPECT_EQ(s.fired, 0);
   driver->up(250, 330);
   EXPECT_EQ(s.fired, 1);
-  EXPECT_FALSE(s.item->isSelected());
+  EXPECT_FALSE(s.item->isHeld());
   EXPECT_EQ(s.layerBegan, 0);  // claimed and swallowed
 }
 
 TEST_F(MenuTest, DeadMenusNeitherFireNorClaim) {
   const std::vector<std::pair<const char*, std::function<void(MenuScene&)>>> cases = {
-      {"item hidden", [](MenuScene& m) { m.item->setVisible(false); }},
+      {"item hidden", [](MenuScene& m) { m.item->setShown(false); }},
       {"item disabled", [](MenuScene& m) { m.item->setEnabled(false); }},
       {"item at scale 0", [](MenuScene& m) { m.item->setScale(0.0f); }},
-      {"menu hidden", [](MenuScene& m) { m.menu->setVisible(false); }},
+      {"menu hidden", [](MenuScene& m) { m.menu->setShown(false); }},
       {"menu disabled", [](MenuScene& m) { m.menu->setEnabled(false); }},
-      {"ancestor hidden", [](MenuScene& m) { m.holder->setVisible(false); }},
+      {"ancestor hidden", [](MenuScene& m) { m.holder->setShown(false); }},
       {"ancestor at scale 0", [](MenuScene& m) { m.holder->setScale(0.0f); }},
-      {"item moved away", [](MenuScene& m) { m.item->setPosition(400, 0); }},
+      {"item moved away", [](MenuScene& m) { m.item->place(400, 0); }},
   };
   for (const auto& [name, tweak] : cases) {
     SCOPED_TRACE(name);
@@ -85,7 +85,7 @@ TEST_F(MenuTest, DeadMenusNeitherFireNorClaim) {
 TEST_F(MenuTest, HitBoxFollowsTheItemsScaleAndPosition) {
   launch([](MenuScene& m) {
     m.item->setScale(2.0f);
-    m.item->setPosition(10, 0);
+    m.item->place(10, 0);
   });
   driver->tap(305, 300);  // outside the unscaled box, inside the scaled one
   EXPECT_EQ(s.fired, 1);
@@ -96,9 +96,9 @@ TEST_F(MenuTest, OnlyAReleaseOverTheSelectedItemFires) {
   // Off and back on: the selection follows the finger.
   driver->down(200, 300);
   driver->move(400, 400);
-  EXPECT_FALSE(s.item->isSelected());
+  EXPECT_FALSE(s.item->isHeld());
   driver->move(210, 310);
-  EXPECT_TRUE(s.item->isSelected());
+  EXPECT_TRUE(s.item->isHeld());
   driver->up(210, 310);
   EXPECT_EQ(s.fired, 1);
 
@@ -109,7 +109,7 @@ TEST_F(MenuTest, OnlyAReleaseOverTheSelectedItemFires) {
   driver->up(600, 600);  // lifted elsewhere without a move
   driver->down(200, 300);
   driver->cancel(200, 300);
-  EXPECT_FALSE(s.item->isSelected());
+  EXPECT_FALSE(s.item->isHeld());
   driver->down(200, 300);
   s.menu->setEnabled(false);
   driver->up(200, 300);
@@ -120,35 +120,35 @@ TEST_F(MenuTest, OnlyAReleaseOverTheSelectedItemFires) {
 // Button: 100 x 60 at (500, 300) in a holder.
 class ButtonTest : public ::testing::Test {
  protected:
-  void launch(std::function<void(eng::Node*, Button*)> tweak = {}) {
+  void launch(std::function<void(eng::Node*, PushButton*)> tweak = {}) {
     driver = std::make_unique<eng::Headless>(
-        eng::Headless::Options{}, enginetest::buildApp([this, tweak](eng::Layer* l) {
+        eng::Headless::Options{}, enginetest::buildApp([this, tweak](eng::Pane* l) {
           declarePictures();
-          auto* holder = eng::Node::create();
-          l->addChild(holder);
-          button = Button::create("test_button.png", "test_item_on.png");
-          button->setPosition(500, 300);
-          button->addTouchEventListener([this](eng::Node*, Type t) { events.push_back(t); });
-          holder->addChild(button);
+          auto* holder = eng::Node::make();
+          l->attach(holder);
+          button = PushButton::make("test_button.png", "test_item_on.png");
+          button->place(500, 300);
+          button->setOnPress([this](eng::Node*, Type t) { events.push_back(t); });
+          holder->attach(button);
           enginetest::countLayerTouches(l, &layerBegan);
           if (tweak) tweak(holder, button);
         }));
     driver->launch();
     driver->frames(1);
   }
-  Button* button = nullptr;
+  PushButton* button = nullptr;
   std::vector<Type> events;
   int layerBegan = 0;
   std::unique_ptr<eng::Headless> driver;
 };
 
 TEST_F(ButtonTest, EndedOnlyForALiftInside) {
-  launch([](eng::Node*, Button* b) { b->setOpacity(0); });  // invisible rooms still take taps
+  launch([](eng::Node*, PushButton* b) { b->setAlpha(0); });  // invisible rooms still take taps
   driver->down(500, 300);
-  EXPECT_TRUE(button->isHighlighted());
+  EXPECT_TRUE(button->isPressed());
   EXPECT_EQ(button->shownPicture(), "test_item_on.png");
   driver->move(700, 300);
-  EXPECT_FALSE(button->isHighlighted());
+  EXPECT_FALSE(button->isPressed());
   driver->move(520, 310);
   driver->up(520, 310);
   EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::MOVED, Type::MOVED, Type::ENDED}));
@@ -169,11 +169,11 @@ TEST_F(ButtonTest, EndedOnlyForALiftInside) {
 
 TEST_F(ButtonTest, HitTestGoesThroughEveryTransform) {
   // Holder at (500, 300), scaled 2 and turned 90 degrees: the box is 120 x 200 about it.
-  launch([](eng::Node* holder, Button* b) {
-    holder->setPosition(500, 300);
+  launch([](eng::Node* holder, PushButton* b) {
+    holder->place(500, 300);
     holder->setScale(2.0f);
-    holder->setRotation(90.0f);
-    b->setPosition(0, 0);
+    holder->setAngle(90.0f);
+    b->place(0, 0);
   });
   driver->tap(590, 300);  // inside the unturned box only
   EXPECT_TRUE(events.empty());
@@ -188,38 +188,38 @@ class ScrollTest : public ::testing::Test {
  protected:
   void SetUp() override {
     driver = std::make_unique<eng::Headless>(
-        eng::Headless::Options{}, enginetest::buildApp([this](eng::Layer* l) {
+        eng::Headless::Options{}, enginetest::buildApp([this](eng::Pane* l) {
           declarePictures();
-          view = eng::ScrollView::create();
-          view->setInnerContainerSize({400, 900});
-          view->setContentSize({400, 300});
-          l->addChild(view);
-          top = Button::create("test_button.png");
-          top->addTouchEventListener([this](eng::Node*, Type t) { events.push_back(t); });
+          view = eng::ScrollPane::make();
+          view->setContentExtent({400, 900});
+          view->setExtent({400, 300});
+          l->attach(view);
+          top = PushButton::make("test_button.png");
+          top->setOnPress([this](eng::Node*, Type t) { events.push_back(t); });
           top->setTag(7);
           view->addScrolledChild(top, 200);
-          top->setPosition(200, 850);
-          clipped = Button::create("test_button.png");
-          clipped->addTouchEventListener([this](eng::Node*, Type t) { events.push_back(t); });
+          top->place(200, 850);
+          clipped = PushButton::make("test_button.png");
+          clipped->setOnPress([this](eng::Node*, Type t) { events.push_back(t); });
           view->addScrolledChild(clipped);
-          clipped->setPosition(600, 850);
+          clipped->place(600, 850);
           enginetest::countLayerTouches(l, &layerBegan);
         }));
     driver->launch();
     driver->frames(1);
   }
-  eng::ScrollView* view = nullptr;
-  Button* top = nullptr;
-  Button* clipped = nullptr;
+  eng::ScrollPane* view = nullptr;
+  PushButton* top = nullptr;
+  PushButton* clipped = nullptr;
   std::vector<Type> events;
   int layerBegan = 0;
   std::unique_ptr<eng::Headless> driver;
 };
 
 TEST_F(ScrollTest, StartsAtTheTopAndClipsItsChildren) {
-  EXPECT_EQ(view->getScrollOffset(), -600.0f);
-  EXPECT_EQ(top->getTag(), 7);  // added with its tag kept
-  EXPECT_EQ(driver->worldCentre(top), eng::Vec2(200, 250));
+  EXPECT_EQ(view->offset(), -600.0f);
+  EXPECT_EQ(top->tag(), 7);  // added with its tag kept
+  EXPECT_EQ(driver->worldCentre(top), eng::Point(200, 250));
   driver->tap(200, 250);
   EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
   events.clear();
@@ -231,31 +231,31 @@ TEST_F(ScrollTest, StartsAtTheTopAndClipsItsChildren) {
 TEST_F(ScrollTest, DragPastTheThresholdTakesTheTouchFromTheButton) {
   driver->down(200, 250);
   driver->move(200, 258);  // within the threshold: still the button's
-  EXPECT_EQ(view->getScrollOffset(), -600.0f);
+  EXPECT_EQ(view->offset(), -600.0f);
   driver->move(200, 270);
   EXPECT_TRUE(view->isDragging());
-  EXPECT_EQ(view->getScrollOffset(), -580.0f);  // the content stays under the finger
+  EXPECT_EQ(view->offset(), -580.0f);  // the content stays under the finger
   driver->move(200, 200);
   driver->up(200, 200);
   EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::MOVED, Type::CANCELED}));
-  EXPECT_EQ(view->getScrollOffset(), -600.0f);  // clamped at the top
+  EXPECT_EQ(view->offset(), -600.0f);  // clamped at the top
   EXPECT_FALSE(view->isDragging());
 
   // A drag on the bare view scrolls too, and stops at the bottom.
   driver->drag({100, 20}, {100, 290}, 0.2);
-  EXPECT_EQ(view->getScrollOffset(), -600.0f + 270.0f);
+  EXPECT_EQ(view->offset(), -600.0f + 270.0f);
   driver->drag({100, 20}, {100, 290}, 0.2);
   driver->drag({100, 20}, {100, 290}, 0.2);
-  EXPECT_EQ(view->getScrollOffset(), 0.0f);
+  EXPECT_EQ(view->offset(), 0.0f);
   EXPECT_EQ(layerBegan, 0);
 }
 
 TEST_F(ScrollTest, GlideToTheBottomSlowsDownAndEndsExactly) {
-  view->scrollToBottom(3.0f, true);
+  view->glideToBottom(3.0f, true);
   std::vector<float> offsets;
   for (int i = 0; i < 179; ++i) {
     driver->frames(1);
-    offsets.push_back(view->getScrollOffset());
+    offsets.push_back(view->offset());
   }
   EXPECT_LT(offsets.back(), 0.0f);
   EXPECT_GT(offsets[89], -600.0f + 300.0f);  // more than half the way at half the time
@@ -266,7 +266,7 @@ TEST_F(ScrollTest, GlideToTheBottomSlowsDownAndEndsExactly) {
     }
   }
   driver->frames(1);
-  EXPECT_EQ(view->getScrollOffset(), 0.0f);
+  EXPECT_EQ(view->offset(), 0.0f);
 }
 
 }  // namespace

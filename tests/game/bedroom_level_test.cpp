@@ -4,7 +4,7 @@
 #include "shell/Setting_Playarea.h"
 #include "support/LevelTest.h"
 
-using eng::Vec2;
+using eng::Point;
 
 namespace {
 
@@ -15,34 +15,34 @@ class BedroomLevelTest : public testkit::LevelTest<BedRoom_View>,
     for (int i = 0; i < room->Litter.Count(); ++i) {
       eng::Sprite* item = room->Litter.Item(i);
       game.h().drag(At(item), At(room->Litter.Drop_Target()), 0.5);
-      EXPECT_EQ(item->getTag(), 100) << "litter " << i + 1;
+      EXPECT_EQ(item->tag(), 100) << "litter " << i + 1;
     }
   }
 
   // A stroke starts beside the spot (never on a button) and then works on it.
-  static Vec2 Stroke_Start(Vec2 spot) {
+  static Point Stroke_Start(Point spot) {
     return {spot.x, spot.y < 200 ? spot.y + 100 : spot.y - 100};
   }
 
   void Rub_Clean(eng::Sprite* spot) {
     testkit::rubClean(game.h(), spot, Stroke_Start(At(spot)));
-    EXPECT_EQ(spot->getTag(), 100);
+    EXPECT_EQ(spot->tag(), 100);
   }
 
   void Touch_Once(eng::Sprite* spot) {
-    const Vec2 c = At(spot);
-    const Vec2 s = Stroke_Start(c);
+    const Point c = At(spot);
+    const Point s = Stroke_Start(c);
     game.h().down(s.x, s.y);
     game.h().move(c.x, c.y);
     game.h().up(c.x, c.y);
-    EXPECT_EQ(spot->getTag(), 100);
+    EXPECT_EQ(spot->tag(), 100);
     game.seconds(3.2);
   }
 };
 
 TEST_P(BedroomLevelTest, FromTheLevelMapToTheEndAndBack) {
   const bool rated = GetParam();
-  eng::Settings::instance().setBoolForKey("Rate_Once", rated);
+  eng::Settings::instance().storeBool("Rate_Once", rated);
   eng::Settings::instance().flush();
   ASSERT_NO_FATAL_FAILURE(Enter(1));
   EXPECT_EQ(game.rec().countHost("showFullAd"), 1u);
@@ -59,11 +59,11 @@ TEST_P(BedroomLevelTest, FromTheLevelMapToTheEndAndBack) {
     if (k == 2) {
       // A quick take while the first tool is still on its way out keeps the new tool in the
       // finger.
-      const Vec2 item = room->Tools.Item(2)->getPosition();
+      const Point item = room->Tools.Item(2)->position();
       game.tap(item);
       game.seconds(1.6);
-      EXPECT_EQ(room->Finger_Sprite->getPosition(), item);
-      EXPECT_EQ(room->Finger_Sprite->getPictureName(), "Tidora_bedroom_panel_item_2.png");
+      EXPECT_EQ(room->Finger_Sprite->position(), item);
+      EXPECT_EQ(room->Finger_Sprite->pictureName(), "Tidora_bedroom_panel_item_2.png");
     } else {
       Tap(room->Tools.Item(k));
     }

@@ -153,13 +153,13 @@ TEST_F(StandInBridge, HostEntriesAreReachedByTheirHostNames) {
   AdmobHelper::hint_rewarded();
   Level_no = 12;
   EXPECT_TRUE(eng::callHostEntry("callCppMethod"));
-  EXPECT_TRUE(store.getBoolForKey(keys::Lock_Level_14_open));
-  EXPECT_FALSE(store.getBoolForKey(keys::Lock_Level_12_open));
+  EXPECT_TRUE(store.boolValue(keys::Lock_Level_14_open));
+  EXPECT_FALSE(store.boolValue(keys::Lock_Level_12_open));
 
   EXPECT_TRUE(eng::callHostEntry("IsBannerAdLoaded"));
   EXPECT_TRUE(IS_BannerAdLoaded);
   EXPECT_TRUE(eng::callHostEntry("AppRated"));
-  EXPECT_TRUE(store.getBoolForKey(keys::Rate_Once));
+  EXPECT_TRUE(store.boolValue(keys::Rate_Once));
 
   const auto before = store.snapshot();
   EXPECT_TRUE(eng::callHostEntry("TimerStart"));
@@ -168,8 +168,8 @@ TEST_F(StandInBridge, HostEntriesAreReachedByTheirHostNames) {
 
   // Stored and flushed at once: a fresh read of the file holds them.
   store.open(dir_ + "/settings.dat");
-  EXPECT_TRUE(store.getBoolForKey(keys::Lock_Level_14_open));
-  EXPECT_TRUE(store.getBoolForKey(keys::Rate_Once));
+  EXPECT_TRUE(store.boolValue(keys::Lock_Level_14_open));
+  EXPECT_TRUE(store.boolValue(keys::Rate_Once));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "shell/Setting_Playarea.h"
 #include "support/LevelTest.h"
 
-using eng::Vec2;
+using eng::Point;
 
 namespace {
 
@@ -20,13 +20,13 @@ class LivingRoomLevelTest : public testkit::LevelTest<LivingRoom_View> {
     for (const eng::SoundEvent& e : game.rec().sounds) {
       if (e.op == "effect" && e.loop && e.file == "Rubbing.mp3") id = e.id;
     }
-    const std::vector<unsigned> playing = eng::Audio::instance().playingEffects();
+    const std::vector<unsigned> playing = eng::Audio::instance().playingSounds();
     return id != 0 && std::find(playing.begin(), playing.end(), id) != playing.end();
   }
 
   void Rub_Clean(eng::Sprite* spot) {
     testkit::rubClean(game.h(), spot, At(spot));
-    EXPECT_EQ(spot->getTag(), 100);
+    EXPECT_EQ(spot->tag(), 100);
   }
 };
 
@@ -34,7 +34,7 @@ TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
   ASSERT_NO_FATAL_FAILURE(Enter(7));
   LivingRoom_View* room = scene;
   ASSERT_NE(Setting_LivingRoom_View, nullptr);
-  EXPECT_EQ(Setting_LivingRoom_View->getPosition(), Vec2(10, 600));
+  EXPECT_EQ(Setting_LivingRoom_View->position(), Point(10, 600));
   eng::Sprite* hand = room->Hint_Hand;
   const std::size_t ratings_before = game.rec().countHost("showRatingBarDialog");
 
@@ -42,24 +42,24 @@ TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
   game.seconds(3.0);
   for (int i = 0; i < room->Litter.Count(); ++i) {
     game.h().drag(At(room->Litter.Item(i)), At(room->Litter.Drop_Target()), 0.5);
-    EXPECT_EQ(room->Litter.Item(i)->getTag(), 100) << "litter " << i + 1;
-    EXPECT_EQ(room->Litter.Copy(i)->getPictureName(),
+    EXPECT_EQ(room->Litter.Item(i)->tag(), 100) << "litter " << i + 1;
+    EXPECT_EQ(room->Litter.Copy(i)->pictureName(),
               "Tidora_bedroom_Garbauge_" + std::to_string(i + 1) + ".png");
   }
   // The hand stays on the bin until the phase ends a second after the last drop.
   game.seconds(0.5);
-  EXPECT_TRUE(hand->isVisible());
-  EXPECT_NEAR(hand->getPositionX(), room->Litter.Drop_Target()->getPositionX(), 1e-3);
+  EXPECT_TRUE(hand->isShown());
+  EXPECT_NEAR(hand->x(), room->Litter.Drop_Target()->x(), 1e-3);
   EXPECT_TRUE(room->Litter.Active());
   game.seconds(0.7);
   EXPECT_FALSE(room->Litter.Active());
-  EXPECT_FALSE(hand->isVisible());
+  EXPECT_FALSE(hand->isShown());
   game.seconds(3.6);  // 4.8 s: the panel is on its way, no hint yet
-  EXPECT_FALSE(hand->isVisible());
+  EXPECT_FALSE(hand->isShown());
   game.seconds(0.4);
-  EXPECT_TRUE(hand->isVisible());
-  EXPECT_NEAR(hand->getPositionX(), room->Tools.Item(1)->getPositionX(), 1e-3);
-  EXPECT_EQ(room->Tools.Layer()->getPosition(), Vec2(0, 0));
+  EXPECT_TRUE(hand->isShown());
+  EXPECT_NEAR(hand->x(), room->Tools.Item(1)->x(), 1e-3);
+  EXPECT_EQ(room->Tools.Pane()->position(), Point(0, 0));
 
   for (int k = 1; k <= LivingRoom_View::Tool_Count; ++k) {
     SCOPED_TRACE(k);
@@ -69,20 +69,20 @@ TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
     if (k == 4) {
       // A second take while the tool is in the finger leaves one motion on the hand.
       Tap(room->Tools.Item(k));
-      EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+      EXPECT_EQ(hand->actionCount(), 1u);
       game.seconds(1.0);  // the slow motion: from 100 above the spot down to 50 in 1 s
-      EXPECT_NEAR(hand->getPositionY(), room->Dust[3][0]->getPositionY() + 50, 1.0f);
+      EXPECT_NEAR(hand->y(), room->Dust[3][0]->y() + 50, 1.0f);
     }
     for (eng::Sprite* spot : room->Dust[k - 1]) {
       if (k <= 2) {
         Rub_Clean(spot);
         continue;
       }
-      const Vec2 c = At(spot);
+      const Point c = At(spot);
       const std::size_t loops = Effects("Rubbing.mp3");
       game.h().down(c.x + 2, c.y);
       game.h().move(c.x, c.y);
-      EXPECT_EQ(spot->getTag(), 100);
+      EXPECT_EQ(spot->tag(), 100);
       game.seconds(1.0);
       // Tools 4 and 5 play the work loop during their step; a lift stops it, the step goes on.
       EXPECT_EQ(Loop_Playing(), k >= 4);
@@ -96,7 +96,7 @@ TEST_F(LivingRoomLevelTest, FromTheLevelMapToTheEnd) {
       // The panel comes back, and the next tool waits with no hint on it.
       game.seconds(1.5);
       EXPECT_EQ(room->Stage, k + 1);
-      EXPECT_FALSE(hand->isVisible());
+      EXPECT_FALSE(hand->isShown());
       EXPECT_FALSE(Is_Effect_Sound_Playing);
     }
   }

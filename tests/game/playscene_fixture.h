@@ -15,17 +15,17 @@
 namespace playscene_test {
 
 // Takes the view and nothing else: the test runs the scene itself.
-class BareApp : public eng::Application {
+class BareApp : public eng::App {
  public:
-  bool applicationDidFinishLaunching() override {
-    eng::Director* d = eng::Director::getInstance();
-    if (d->getOpenGLView() == nullptr) d->setOpenGLView(eng::GLView::create("Vexmora"));
-    d->getOpenGLView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
-    d->setDisplayStats(false);
+  bool onLaunch() override {
+    eng::Runtime* d = eng::Runtime::instance();
+    if (d->surface() == nullptr) d->setSurface(eng::Surface::make("Vexmora"));
+    d->surface()->setDesignSize(1024, 768, eng::Fit::Stretch);
+    d->setStatsShown(false);
     return true;
   }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
+  void onBackground() override {}
+  void onForeground() override {}
 };
 
 class BedroomFixture : public ::testing::Test {
@@ -37,13 +37,13 @@ class BedroomFixture : public ::testing::Test {
     own_ = std::make_unique<eng::Headless>(options, [] { return std::make_unique<BareApp>(); });
     h = own_.get();
     h->launch();
-    eng::Director::getInstance()->runWithScene(BedRoom_View::createScene());
+    eng::Runtime::instance()->startWith(BedRoom_View::createScene());
     h->frames(1);
   }
   void TearDown() override { own_.reset(); }
 
   BedRoom_View* Room() const {
-    for (eng::Node* n : h->scene()->getChildren()) {
+    for (eng::Node* n : h->scene()->children()) {
       if (auto* room = dynamic_cast<BedRoom_View*>(n)) return room;
     }
     return nullptr;

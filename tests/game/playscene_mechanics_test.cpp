@@ -10,10 +10,10 @@ namespace {
 class MechanicsTest : public BedroomFixture {
  protected:
   void EffectsOff() {
-    eng::Settings::instance().setBoolForKey("IS_VFX_Sound", false);
+    eng::Settings::instance().storeBool("IS_VFX_Sound", false);
     eng::Settings::instance().flush();
   }
-  std::size_t Emitters() const { return h->findByKind("ParticleSystem").size(); }
+  std::size_t Emitters() const { return h->findByKind("Emitter").size(); }
 };
 
 TEST_F(MechanicsTest, BurstPairsEachParticleFileWithItsVoice) {
@@ -30,7 +30,7 @@ TEST_F(MechanicsTest, BurstPairsEachParticleFileWithItsVoice) {
   for (int i = 0; i < 60; ++i) {
     h->rec().sounds.clear();
     h->rec().bursts.clear();
-    room->Burst_Point = eng::Vec2(100.0f + i, 200.0f);
+    room->Burst_Point = eng::Point(100.0f + i, 200.0f);
     room->partice();
     ASSERT_EQ(h->rec().bursts.size(), 1u);
     const eng::Record::Burst& b = h->rec().bursts[0];
@@ -70,28 +70,28 @@ TEST_F(MechanicsTest, HintHandBobsAboveItsTarget) {
   BedRoom_View* room = Room();
   eng::Sprite* hand = room->Hint_Hand;
   h->seconds(2.5);  // the scene's first hint is up by now, on litter item 1
-  ASSERT_TRUE(hand->isVisible());
-  EXPECT_EQ(hand->getPositionX(), room->Litter.Item(0)->getPositionX());
+  ASSERT_TRUE(hand->isShown());
+  EXPECT_EQ(hand->x(), room->Litter.Item(0)->x());
 
   room->Hint_Run_Action(hand, 300, 200);
-  EXPECT_FALSE(hand->isVisible());
-  EXPECT_EQ(hand->getPosition(), eng::Vec2(300, 250));
+  EXPECT_FALSE(hand->isShown());
+  EXPECT_EQ(hand->position(), eng::Point(300, 250));
   // The motion starts with the next frame: 0.5 s up, 0.5 s down, forever.
   h->frames(1);
-  EXPECT_TRUE(hand->isVisible());
+  EXPECT_TRUE(hand->isShown());
   h->frames(29);
-  EXPECT_NEAR(hand->getPositionY(), 300.0f, 1e-3);
+  EXPECT_NEAR(hand->y(), 300.0f, 1e-3);
   h->frames(30);
-  EXPECT_NEAR(hand->getPositionY(), 250.0f, 1e-3);
+  EXPECT_NEAR(hand->y(), 250.0f, 1e-3);
   h->frames(15);
-  EXPECT_NEAR(hand->getPositionY(), 275.0f, 1e-3);
-  EXPECT_EQ(hand->getPositionX(), 300.0f);
+  EXPECT_NEAR(hand->y(), 275.0f, 1e-3);
+  EXPECT_EQ(hand->x(), 300.0f);
 
   room->Hint_Hide();
-  EXPECT_FALSE(hand->isVisible());
+  EXPECT_FALSE(hand->isShown());
   h->frames(10);
-  EXPECT_FALSE(hand->isVisible());
-  EXPECT_NEAR(hand->getPositionY(), 275.0f, 1e-3);
+  EXPECT_FALSE(hand->isShown());
+  EXPECT_NEAR(hand->y(), 275.0f, 1e-3);
 }
 
 struct LevelEndCase {
@@ -104,7 +104,7 @@ class LevelEndTest : public MechanicsTest, public ::testing::WithParamInterface<
 TEST_P(LevelEndTest, OpensThePanelAndAsksForARatingUnlessRated) {
   const LevelEndCase c = GetParam();
   Start();
-  eng::Settings::instance().setBoolForKey("Rate_Once", c.rated);
+  eng::Settings::instance().storeBool("Rate_Once", c.rated);
   eng::Settings::instance().flush();
   Setting_Playarea* panel = Setting_BedRoom_View;
   ASSERT_NE(panel, nullptr);

@@ -30,21 +30,21 @@ TEST_F(SkeletonTest, SqueezeKeepsTheTopEdgeAndHitsWhatIsDrawn) {
   Start(o);
   h->frames(3);
   BedRoom_View* room = Room();
-  EXPECT_FLOAT_EQ(room->getScaleX(), 1.0f);
-  EXPECT_FLOAT_EQ(room->getScaleY(), 0.9f);
-  const eng::Vec2 top = room->convertToWorldSpace({512, 768});
+  EXPECT_FLOAT_EQ(room->scaleX(), 1.0f);
+  EXPECT_FLOAT_EQ(room->scaleY(), 0.9f);
+  const eng::Point top = room->localToWorld({512, 768});
   EXPECT_NEAR(top.y, 768.0f, 1e-3);
-  const eng::Vec2 bottom = room->convertToWorldSpace({512, 0});
+  const eng::Point bottom = room->localToWorld({512, 0});
   EXPECT_NEAR(bottom.y, 768.0f * 0.1f, 1e-3);
 
   // Litter low in the room is drawn well away from its unsqueezed box; a tap where it is drawn
   // still takes it once the bin is in.
   h->seconds(3.0);
   eng::Sprite* item = room->Litter.Item(0);
-  const eng::Vec2 drawn = room->convertToWorldSpace(item->getPosition());
-  ASSERT_FALSE(item->getBoundingBox().containsPoint(drawn));
+  const eng::Point drawn = room->localToWorld(item->position());
+  ASSERT_FALSE(item->bounds().contains(drawn));
   h->down(drawn.x, drawn.y);
-  EXPECT_EQ(item->getTag(), 2);
+  EXPECT_EQ(item->tag(), 2);
   h->up(drawn.x, drawn.y);
 }
 
@@ -53,7 +53,7 @@ TEST_F(SkeletonTest, TouchOnNothingStillMovesAndLifts) {
   BedRoom_View* room = Room();
   h->down(600, 600);
   h->move(620, 610);
-  EXPECT_EQ(room->Finger_Sprite->getPosition(), eng::Vec2(620, 610));
+  EXPECT_EQ(room->Finger_Sprite->position(), eng::Point(620, 610));
   Is_Effect_Sound_Playing = true;
   h->up(620, 610);
   EXPECT_FALSE(Is_Effect_Sound_Playing);
@@ -69,11 +69,11 @@ TEST_F(SkeletonTest, LeavingTakesListenersAndTheWorkSoundAlong) {
   Start();
   Room()->Work_Sound_Start("Rubbing.mp3");
   ASSERT_EQ(LoopsPlaying(), 1u);
-  eng::Director::getInstance()->replaceScene(eng::Scene::create());
+  eng::Runtime::instance()->switchTo(eng::Scene::make());
   h->frames(2);
   EXPECT_FALSE(Is_Effect_Sound_Playing);
   EXPECT_EQ(LoopsPlaying(), 0u);
-  EXPECT_EQ(eng::Director::getInstance()->getEventDispatcher()->listenerCount(), 0u);
+  EXPECT_EQ(eng::Runtime::instance()->input()->listenerCount(), 0u);
 }
 
 }  // namespace

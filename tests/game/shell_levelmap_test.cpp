@@ -25,7 +25,7 @@ TEST(ShellLevelMap, LockedRoomAsksForVideoAndOpensAfterReward) {
   ASSERT_TRUE(game.toLevelMap());
   auto* map = game.layer<Level_Screen>();
   ASSERT_NE(map, nullptr);
-  EXPECT_TRUE(map->Room_Locks[1]->isVisible());
+  EXPECT_TRUE(map->Room_Locks[1]->isShown());
 
   game.tapRoom(13);
   EXPECT_EQ(Level_no.load(), 13);
@@ -33,7 +33,7 @@ TEST(ShellLevelMap, LockedRoomAsksForVideoAndOpensAfterReward) {
   EXPECT_TRUE(game.h().findByKind("PlayArea_Enter_Loading").empty());
   // The burst stands where the room is drawn, inside the window.
   ASSERT_NE(map->Particle, nullptr);
-  const eng::Vec2 room = game.roomPoint(13);
+  const eng::Point room = game.roomPoint(13);
   EXPECT_NEAR(map->Burst_Point.x, room.x, 1.0f);
   EXPECT_NEAR(map->Burst_Point.y, room.y, 1.0f);
   EXPECT_GT(map->Burst_Point.y, 0.0f);
@@ -44,19 +44,19 @@ TEST(ShellLevelMap, LockedRoomAsksForVideoAndOpensAfterReward) {
   game.frames(1);
   ASSERT_TRUE(game.h().hostEntry("callCppMethod"));
   game.frames(1);
-  EXPECT_TRUE(eng::Settings::instance().getBoolForKey(keys::Lock_Level_13_open));
-  EXPECT_FALSE(map->Room_Locks[1]->isVisible());
-  EXPECT_TRUE(map->Room_Locks[0]->isVisible());
-  EXPECT_TRUE(map->Room_Locks[2]->isVisible());
+  EXPECT_TRUE(eng::Settings::instance().boolValue(keys::Lock_Level_13_open));
+  EXPECT_FALSE(map->Room_Locks[1]->isShown());
+  EXPECT_TRUE(map->Room_Locks[0]->isShown());
+  EXPECT_TRUE(map->Room_Locks[2]->isShown());
 }
 
 TEST(ShellLevelMap, OpenedRoomStartsTheEnteringOverlay) {
   GameDriver game;
   game.launch();
-  eng::Settings::instance().setBoolForKey(keys::Lock_Level_13_open, true);
+  eng::Settings::instance().storeBool(keys::Lock_Level_13_open, true);
   ASSERT_TRUE(game.toLevelMap());
   auto* map = game.layer<Level_Screen>();
-  EXPECT_FALSE(map->Room_Locks[1]->isVisible());
+  EXPECT_FALSE(map->Room_Locks[1]->isShown());
   game.tapRoom(13);
   EXPECT_EQ(game.rec().countHost("callRewardedVideo"), 0u);
   EXPECT_EQ(game.h().findByKind("PlayArea_Enter_Loading").size(), 1u);
@@ -76,7 +76,7 @@ TEST(ShellLevelMap, RoomLeadsThroughOverlayIntoItsLevelAndBackWithoutAdvert) {
   EXPECT_EQ(Level_no.load(), 1);
 
   game.seconds(9.9);
-  EXPECT_EQ(overlay->Bar.label->getString(), "100 ");
+  EXPECT_EQ(overlay->Bar.label->text(), "100 ");
   EXPECT_EQ(game.rec().countHost("showFullAd"), 0u);
   ASSERT_TRUE(game.waitForOtherThan("Level_Screen", 0.6));
   EXPECT_EQ(game.screen(), "BedRoom_View");
@@ -103,7 +103,7 @@ TEST(ShellLevelMap, LevelWithoutSceneKeepsTheOverlayAt99) {
   EXPECT_EQ(game.screen(), "Level_Screen");
   auto* overlay =
       static_cast<PlayArea_Enter_Loading*>(game.h().findByKind("PlayArea_Enter_Loading")[0]);
-  EXPECT_EQ(overlay->Bar.bar->getPercent(), 99.0f);
+  EXPECT_EQ(overlay->Bar.bar->filled(), 99.0f);
   // The back key still leads out, overlay and all.
   game.key(6);
   EXPECT_TRUE(game.waitFor("Main_Screen", 0.5));
@@ -158,13 +158,13 @@ TEST(ShellLevelMap, InPlayPanelHomeLeadsOutOnceAndDisarmsTheBackKey) {
   ASSERT_EQ(panels.size(), 1u);
   auto* panel = static_cast<Setting_Playarea*>(panels[0]);
   // The panel at design (10, 600), its stack 100 right and 100 up.
-  const eng::Vec2 settings = game.h().worldCentre(panel->setting_button);
+  const eng::Point settings = game.h().worldCentre(panel->setting_button);
   EXPECT_NEAR(settings.x, 110, 1.0f);
   EXPECT_NEAR(settings.y, 700, 1.0f);
   game.tap(settings);
   game.seconds(1.5);
   EXPECT_TRUE(panel->panel_open);
-  const eng::Vec2 home = game.h().worldCentre(panel->panel_items[1]);
+  const eng::Point home = game.h().worldCentre(panel->panel_items[1]);
   EXPECT_NEAR(home.y, 580, 1.0f);
 
   game.tap(home);

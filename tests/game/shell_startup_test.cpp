@@ -43,18 +43,18 @@ TEST(ShellStartup, FreshInstallWritesFirstRunValuesAndReachesTitleAtBarEnd) {
       game.rec().hasLog("Lock_Level_12_open ,  Lock_Level_13_open  ,  Lock_Level_14_open = 0"));
   EXPECT_TRUE(game.rec().hasLog("IS_BackGround_Sound= TRUE"));
   EXPECT_TRUE(game.rec().hasLog("IS_VFX_Sound = TRUE"));
-  EXPECT_TRUE(eng::Audio::instance().isBackgroundMusicPlaying());
+  EXPECT_TRUE(eng::Audio::instance().musicPlaying());
   EXPECT_EQ(eng::Audio::instance().currentMusic(), "Tidora_BG.mp3");
-  EXPECT_EQ(eng::Audio::instance().getBackgroundMusicVolume(), 1.0f);
+  EXPECT_EQ(eng::Audio::instance().musicVolume(), 1.0f);
   EXPECT_EQ(game.screen(), "Loading_Screen");
 
   auto* loading = game.layer<Loading_Screen>();
   ASSERT_NE(loading, nullptr);
-  EXPECT_EQ(loading->Bar.label->getString(), "0%");
+  EXPECT_EQ(loading->Bar.label->text(), "0%");
   game.seconds(0.1);
-  EXPECT_EQ(loading->Bar.label->getString(), "2 ");
+  EXPECT_EQ(loading->Bar.label->text(), "2 ");
   game.seconds(9.8);
-  EXPECT_EQ(loading->Bar.label->getString(), "100 ");
+  EXPECT_EQ(loading->Bar.label->text(), "100 ");
 
   // Touches and keys during loading do nothing.
   game.tap({512, 384});
@@ -73,12 +73,12 @@ TEST(ShellStartup, FreshInstallWritesFirstRunValuesAndReachesTitleAtBarEnd) {
 TEST(ShellStartup, StoredTempOtherThanOneRewritesFirstRunValues) {
   GameDriver game;
   game.launch();
-  eng::Settings::instance().setIntegerForKey(keys::temp, 2);
-  eng::Settings::instance().setBoolForKey(keys::Lock_Level_13_open, true);
+  eng::Settings::instance().storeInt(keys::temp, 2);
+  eng::Settings::instance().storeBool(keys::Lock_Level_13_open, true);
   eng::Settings::instance().flush();
   game.launch();
-  EXPECT_EQ(eng::Settings::instance().getIntegerForKey(keys::temp), 1);
-  EXPECT_FALSE(eng::Settings::instance().getBoolForKey(keys::Lock_Level_13_open));
+  EXPECT_EQ(eng::Settings::instance().intValue(keys::temp), 1);
+  EXPECT_FALSE(eng::Settings::instance().boolValue(keys::Lock_Level_13_open));
 }
 
 TEST(ShellStartup, BannerReportLeadsToTitleEarlyAndOnlyOnce) {
@@ -109,38 +109,38 @@ TEST(ShellStartup, HostViewScaleSqueezesTheLoadingScreenOnce) {
   ASSERT_NE(loading, nullptr);
   game.frames(2);  // first frame: the poll is scheduled; second: it asks the host
   EXPECT_EQ(scale_view, 0.9f);
-  EXPECT_EQ(loading->getScaleY(), 1.0f);
+  EXPECT_EQ(loading->scaleY(), 1.0f);
   game.frames(2);
-  EXPECT_FLOAT_EQ(loading->getScaleY(), 0.9f);
-  EXPECT_EQ(loading->getAnchorPoint(), eng::Vec2(0.5f, 1.0f));
+  EXPECT_FLOAT_EQ(loading->scaleY(), 0.9f);
+  EXPECT_EQ(loading->pivot(), eng::Point(0.5f, 1.0f));
 }
 
 TEST(ShellStartup, MusicOffStaysSilentThroughBackgroundAndForeground) {
   GameDriver game;
   game.launch();
-  eng::Settings::instance().setBoolForKey(keys::IS_BackGround_Sound, false);
-  eng::Settings::instance().setBoolForKey(keys::IS_VFX_Sound, false);
+  eng::Settings::instance().storeBool(keys::IS_BackGround_Sound, false);
+  eng::Settings::instance().storeBool(keys::IS_VFX_Sound, false);
   eng::Settings::instance().flush();
   game.launch();
   eng::Audio& audio = eng::Audio::instance();
-  EXPECT_TRUE(audio.isBackgroundMusicPlaying());  // started all the same, at volume 0
-  EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
-  EXPECT_EQ(audio.getEffectsVolume(), 0.0f);
+  EXPECT_TRUE(audio.musicPlaying());  // started all the same, at volume 0
+  EXPECT_EQ(audio.musicVolume(), 0.0f);
+  EXPECT_EQ(audio.soundVolume(), 0.0f);
   EXPECT_FALSE(game.rec().hasLog("IS_BackGround_Sound= TRUE"));
   EXPECT_FALSE(game.rec().hasLog("IS_VFX_Sound = TRUE"));
 
-  const unsigned loop = audio.playEffect("Rubbing.mp3", true);
+  const unsigned loop = audio.playSound("Rubbing.mp3", true);
   game.h().background();
-  EXPECT_TRUE(audio.isBackgroundMusicPaused());
-  const auto frame = eng::Director::getInstance()->getFrameCount();
+  EXPECT_TRUE(audio.musicPaused());
+  const auto frame = eng::Runtime::instance()->frameCount();
   game.frames(30);
-  EXPECT_EQ(eng::Director::getInstance()->getFrameCount(), frame);  // the loop stands still
+  EXPECT_EQ(eng::Runtime::instance()->frameCount(), frame);  // the loop stands still
   game.h().foreground();
-  EXPECT_TRUE(audio.isBackgroundMusicPaused());
+  EXPECT_TRUE(audio.musicPaused());
   // Effects paused with the app come back with it.
   const auto& last = game.rec().sounds.back();
   EXPECT_EQ(last.op, "resume_all");
-  audio.stopEffect(loop);
+  audio.stopSound(loop);
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ namespace {
 using testkit::GameDriver;
 
 // Title panel buttons once fanned out (the panel at (-40, 620), menus at (100, 100)).
-constexpr eng::Vec2 kEffectsButton{60, 600};
-constexpr eng::Vec2 kMusicButton{60, 480};
-constexpr eng::Vec2 kLanguageButton{944, 400};
-constexpr eng::Vec2 kPrivacyButton{944, 250};
-constexpr eng::Vec2 kSocialIcon{250, 270};
+constexpr eng::Point kEffectsButton{60, 600};
+constexpr eng::Point kMusicButton{60, 480};
+constexpr eng::Point kLanguageButton{944, 400};
+constexpr eng::Point kPrivacyButton{944, 250};
+constexpr eng::Point kSocialIcon{250, 270};
 
 std::string Title_Picture(GameDriver& game) {
   auto* title = game.layer<Main_Screen>();
-  return title && title->Language_Title ? title->Language_Title->getPictureName() : "";
+  return title && title->Language_Title ? title->Language_Title->pictureName() : "";
 }
 
 TEST(ShellTitle, InputIsLiveFromOneSecondAndBackKeyAsksForExitDialog) {
@@ -58,11 +58,11 @@ TEST(ShellTitle, PanelTogglesEffectsAndMusicAndStoresThem) {
   EXPECT_TRUE(panel->panel_open);
 
   game.tap(kEffectsButton);
-  EXPECT_FALSE(store.getBoolForKey(keys::IS_VFX_Sound, true));
-  EXPECT_EQ(audio.getEffectsVolume(), 0.0f);
-  EXPECT_EQ(panel->panel_items[2]->getNormalImage(), "Tidora_Setting_VFX-Off.png");
+  EXPECT_FALSE(store.boolValue(keys::IS_VFX_Sound, true));
+  EXPECT_EQ(audio.soundVolume(), 0.0f);
+  EXPECT_EQ(panel->panel_items[2]->idlePicture(), "Tidora_Setting_VFX-Off.png");
   game.tap(kEffectsButton);  // within the 1 s lock: not taken
-  EXPECT_FALSE(store.getBoolForKey(keys::IS_VFX_Sound, true));
+  EXPECT_FALSE(store.boolValue(keys::IS_VFX_Sound, true));
 
   // Effects off: the play sprite is silent, the language button still taps.
   game.seconds(1.0);
@@ -73,26 +73,26 @@ TEST(ShellTitle, PanelTogglesEffectsAndMusicAndStoresThem) {
   ASSERT_TRUE(game.toTitle());
   game.seconds(1.0);
   panel = Mainscreen_setting;
-  EXPECT_EQ(panel->panel_items[2]->getNormalImage(), "Tidora_Setting_VFX-Off.png");
+  EXPECT_EQ(panel->panel_items[2]->idlePicture(), "Tidora_Setting_VFX-Off.png");
 
   game.tap(kEffectsButton);
-  EXPECT_TRUE(store.getBoolForKey(keys::IS_VFX_Sound, false));
+  EXPECT_TRUE(store.boolValue(keys::IS_VFX_Sound, false));
   EXPECT_EQ(game.rec().countEffect("tap_sound.mp3"), 1u);
 
   // Music off, a trip to the background, music on: it plays again.
   game.seconds(1.0);
   game.tap(kMusicButton);
-  EXPECT_FALSE(store.getBoolForKey(keys::IS_BackGround_Sound, true));
-  EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+  EXPECT_FALSE(store.boolValue(keys::IS_BackGround_Sound, true));
+  EXPECT_EQ(audio.musicVolume(), 0.0f);
   game.h().background();
   game.h().foreground();
-  EXPECT_TRUE(audio.isBackgroundMusicPaused());
+  EXPECT_TRUE(audio.musicPaused());
   game.seconds(1.0);
   game.tap(kMusicButton);
-  EXPECT_TRUE(store.getBoolForKey(keys::IS_BackGround_Sound, false));
-  EXPECT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
-  EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-  EXPECT_EQ(panel->panel_items[3]->getNormalImage(), "Tidora_Setting_Sound-On.png");
+  EXPECT_TRUE(store.boolValue(keys::IS_BackGround_Sound, false));
+  EXPECT_EQ(audio.musicVolume(), 1.0f);
+  EXPECT_TRUE(audio.musicPlaying());
+  EXPECT_EQ(panel->panel_items[3]->idlePicture(), "Tidora_Setting_Sound-On.png");
 }
 
 TEST(ShellTitle, PanelFoldsBackOntoItsStack) {
@@ -103,7 +103,7 @@ TEST(ShellTitle, PanelFoldsBackOntoItsStack) {
   auto* panel = Mainscreen_setting;
   ASSERT_NE(panel, nullptr);
   for (int tag = 1; tag <= 5; ++tag) {
-    EXPECT_NEAR(panel->panel_menus[tag]->getPositionY(), 100 - 120 * (tag - 1), 1e-3) << tag;
+    EXPECT_NEAR(panel->panel_menus[tag]->y(), 100 - 120 * (tag - 1), 1e-3) << tag;
   }
   game.tap({60, 720});  // settings: fold
   EXPECT_FALSE(panel->panel_open);
@@ -118,8 +118,8 @@ TEST(ShellTitle, PanelFoldsBackOntoItsStack) {
   EXPECT_FALSE(panel->panel_open);
   game.seconds(2.0);
   for (int tag = 1; tag <= 5; ++tag) {
-    EXPECT_NEAR(panel->panel_menus[tag]->getPositionY(), 100, 1e-3) << tag;
-    EXPECT_NEAR(panel->panel_menus[tag]->getPositionX(), 100, 1e-3) << tag;
+    EXPECT_NEAR(panel->panel_menus[tag]->y(), 100, 1e-3) << tag;
+    EXPECT_NEAR(panel->panel_menus[tag]->x(), 100, 1e-3) << tag;
   }
   EXPECT_THAT(game.undeclaredPictures(), ::testing::IsEmpty());
 }
@@ -139,21 +139,21 @@ TEST(ShellTitle, LanguagePickerStoresTheChoiceAndRebuildsTheTitle) {
   auto* first_title = game.layer<Main_Screen>();
   game.tap({310, 280});
   game.frames(1);
-  EXPECT_EQ(eng::Settings::instance().getIntegerForKey(keys::set_language), 7);
+  EXPECT_EQ(eng::Settings::instance().intValue(keys::set_language), 7);
   ASSERT_TRUE(game.waitFor("Main_Screen", 0.1));
   EXPECT_NE(game.layer<Main_Screen>(), first_title);
   EXPECT_EQ(Title_Picture(game), "Tidora_Language_title_7.png");
 
   // Closing: "click.mp3" even with effects off; the popup stays, far away.
   game.seconds(1.0);
-  eng::Settings::instance().setBoolForKey(keys::IS_VFX_Sound, false);
+  eng::Settings::instance().storeBool(keys::IS_VFX_Sound, false);
   game.tap(kLanguageButton);
   game.seconds(2.0);
   game.tap({815, 725});
   EXPECT_EQ(game.rec().countEffect("click.mp3"), 1u);
   auto popups = game.h().findByKind("LanguageSelection");
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0]->getPosition(), (eng::Vec2{564654592.0f, 56456456.0f}));
+  EXPECT_EQ(popups[0]->position(), (eng::Point{564654592.0f, 56456456.0f}));
   EXPECT_THAT(game.undeclaredPictures(), ::testing::IsEmpty());
 }
 
@@ -171,13 +171,13 @@ TEST(ShellTitle, TitlePictureFollowsStoredAndDeviceLanguage) {
     GameDriver game(options);
     game.launch();
     if (c.stored != 0) {
-      eng::Settings::instance().setIntegerForKey(keys::set_language, c.stored);
+      eng::Settings::instance().storeInt(keys::set_language, c.stored);
       eng::Settings::instance().flush();
       game.launch();
     }
     auto* loading = game.layer<Loading_Screen>();
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->Language_Title->getPictureName(),
+    EXPECT_EQ(loading->Language_Title->pictureName(),
               "Tidora_Language_title_" + std::to_string(c.expected) + ".png")
         << c.device << " " << c.stored;
   }
@@ -202,7 +202,7 @@ TEST(ShellTitle, SocialPopupOpensLinksAndClosesAway) {
   game.tap({543, 384 + 150});
   EXPECT_EQ(game.screen(), "Main_Screen");
   game.tap({712, 574});  // close, at (200, 180) from the centre
-  EXPECT_EQ(popups[0]->getPosition(), (eng::Vec2{564654592.0f, 56456456.0f}));
+  EXPECT_EQ(popups[0]->position(), (eng::Point{564654592.0f, 56456456.0f}));
   game.seconds(6.0);  // the wobble goes on out of sight
   game.tap(kSocialIcon);
   EXPECT_EQ(game.h().findByKind("SocialMedia").size(), 2u);

@@ -1,5 +1,5 @@
 // The engine's own natives, called the way its Java side calls them: input reaches the
-// director's queue in design units (one finger only), pause and resume reach the current
+// runtime's queue in design units (one finger only), pause and resume reach the current
 // application's hooks, and the language and link helpers cross the bridge.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "eng/director.h"
+#include "eng/runtime.h"
 #include "eng/scene.h"
 #include "eng/services.h"
 #include "test_vm.h"
@@ -43,50 +43,49 @@ void call(const char* name) {
 }
 
 // Notes every touch and key that reaches it.
-class InputLayer : public eng::Layer {
+class InputLayer : public eng::Pane {
  public:
-  bool init() override {
-    Layer::init();
-    setKeypadEnabled(true);
-    auto l = eng::EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+  bool setUp() override {
+    Pane::setUp();
+    listenForBackKey(true);
+    auto l = eng::FingerListener::make();
+    l->onDown = [this](eng::Finger* t, eng::InputEvent*) {
       note("began", t);
       return true;
     };
-    l->onTouchMoved = [this](eng::Touch* t, eng::Event*) { note("moved", t); };
-    l->onTouchEnded = [this](eng::Touch* t, eng::Event*) { note("ended", t); };
-    l->onTouchCancelled = [this](eng::Touch* t, eng::Event*) { note("cancelled", t); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        std::move(l), this);
+    l->onMove = [this](eng::Finger* t, eng::InputEvent*) { note("moved", t); };
+    l->onUp = [this](eng::Finger* t, eng::InputEvent*) { note("ended", t); };
+    l->onCancel = [this](eng::Finger* t, eng::InputEvent*) { note("cancelled", t); };
+    eng::Runtime::instance()->input()->listen(std::move(l), this);
     return true;
   }
-  void onKeyPressed(eng::KeyCode code, eng::Event*) override {
+  void onKeyDown(eng::Key code, eng::InputEvent*) override {
     seen.push_back("key down " + std::to_string(static_cast<int>(code)));
   }
-  void onKeyReleased(eng::KeyCode code, eng::Event*) override {
+  void onKeyUp(eng::Key code, eng::InputEvent*) override {
     seen.push_back("key up " + std::to_string(static_cast<int>(code)));
   }
   Seen seen;
 
  private:
-  void note(const char* phase, const eng::Touch* t) {
-    const eng::Vec2 p = t->getLocation();
-    seen.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " (" +
+  void note(const char* phase, const eng::Finger* t) {
+    const eng::Point p = t->point();
+    seen.push_back(std::string(phase) + " " + std::to_string(t->id()) + " (" +
                    std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + ")");
   }
 };
 
 // Its hooks do what the game's do to the loop, and are noted.
-class RecordingApp : public eng::Application {
+class RecordingApp : public eng::App {
  public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {
+  bool onLaunch() override { return true; }
+  void onBackground() override {
     hooks.push_back("background");
-    eng::Director::getInstance()->stopAnimation();
+    eng::Runtime::instance()->pauseFrames();
   }
-  void applicationWillEnterForeground() override {
+  void onForeground() override {
     hooks.push_back("foreground");
-    eng::Director::getInstance()->startAnimation();
+    eng::Runtime::instance()->resumeFrames();
   }
   Seen hooks;
 };
@@ -95,26 +94,26 @@ class EngineNatives : public ::testing::Test {
  protected:
   void SetUp() override {
     testvm::host();
-    eng::Director::resetForTests();
-    eng::Director* director = eng::Director::getInstance();
-    director->setOpenGLView(eng::GLView::create("test"));
-    director->getOpenGLView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
+    eng::Runtime::resetForTests();
+    eng::Runtime* runtime = eng::Runtime::instance();
+    runtime->setSurface(eng::Surface::make("test"));
+    runtime->surface()->setDesignSize(1024, 768, eng::Fit::Stretch);
     // Device pixels are 2 per design unit across and 4 down.
     callEngine("surfaceChanged", "(II)V", 2048, 3072);
-    layer = eng::autorelease(new InputLayer());
-    layer->init();
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
+    layer = eng::intoPool(new InputLayer());
+    layer->setUp();
+    eng::Scene* scene = eng::Scene::make();
+    scene->attach(layer);
+    runtime->startWith(scene);
   }
-  void TearDown() override { eng::Director::resetForTests(); }
-  static std::uint64_t frame() { return eng::Director::getInstance()->getFrameCount(); }
+  void TearDown() override { eng::Runtime::resetForTests(); }
+  static std::uint64_t frame() { return eng::Runtime::instance()->frameCount(); }
 
   InputLayer* layer = nullptr;
 };
 
 TEST_F(EngineNatives, OnlyTheFirstPointerAndTheBackKeyReachTheDirectorInDesignUnits) {
-  EXPECT_EQ(eng::Director::getInstance()->getOpenGLView()->getFrameSize().width, 2048);
+  EXPECT_EQ(eng::Runtime::instance()->surface()->pixelSize().width, 2048);
   touch("touchDown", 0, 200, 800);
   touch("touchDown", 1, 900, 900);  // a second finger: ignored until the first lifts
   touch("touchMove", 1, 910, 910);
@@ -128,22 +127,22 @@ TEST_F(EngineNatives, OnlyTheFirstPointerAndTheBackKeyReachTheDirectorInDesignUn
   key("keyDown", 24);  // volume up stays the system's
   key("keyUp", 24);
   EXPECT_TRUE(layer->seen.empty()) << "input waits for the next step";
-  eng::Director::getInstance()->step();
+  eng::Runtime::instance()->step();
   EXPECT_EQ(layer->seen,
             (Seen{"began 0 (100,568)", "moved 0 (110,548)", "ended 0 (110,548)",
                   "began 1 (200,468)", "cancelled 1 (200,468)", "key down 6", "key up 6"}));
 }
 
 // The launch hook reads and writes settings at once, so the store must be open by then.
-class StoringApp : public eng::Application {
+class StoringApp : public eng::App {
  public:
-  bool applicationDidFinishLaunching() override {
-    eng::Settings::instance().setIntegerForKey("temp", 1);
+  bool onLaunch() override {
+    eng::Settings::instance().storeInt("temp", 1);
     flushed = eng::Settings::instance().flush();
     return true;
   }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
+  void onBackground() override {}
+  void onForeground() override {}
   bool flushed = false;
 };
 
@@ -162,9 +161,9 @@ TEST_F(EngineNatives, TheFirstSurfaceOpensTheStoreInTheDataFolderBeforeTheLaunch
 
 TEST_F(EngineNatives, PauseAndResumeRunTheHooksOnceAndTheTimeAwayIsNotCaughtUp) {
   RecordingApp app;  // the current application while it lives
-  ASSERT_EQ(eng::Application::getInstance(), &app);
+  ASSERT_EQ(eng::App::instance(), &app);
   touch("touchDown", 0, 200, 800);
-  eng::Director::getInstance()->step();
+  eng::Runtime::instance()->step();
   call("pause");
   call("pause");
   EXPECT_EQ(app.hooks, Seen{"background"});
@@ -183,7 +182,7 @@ TEST_F(EngineNatives, PauseAndResumeRunTheHooksOnceAndTheTimeAwayIsNotCaughtUp) 
   // The finger held across the pause is no longer followed: a new one is.
   touch("touchMove", 0, 220, 880);
   touch("touchDown", 3, 400, 1200);
-  eng::Director::getInstance()->step();
+  eng::Runtime::instance()->step();
   EXPECT_EQ(layer->seen.back(), "began 3 (200,468)");
   EXPECT_EQ(layer->seen.size(), 3u);
   touch("touchUp", 3, 400, 1200);
@@ -200,7 +199,7 @@ TEST_F(EngineNatives, LanguageArrivesOnTheFrameThreadAndLinksOpenThroughTheHelpe
     EXPECT_EQ(eng::Platform::instance().deviceLanguageCode(), expected);
   }
 
-  eng::Platform::instance().openURL("https://www.tidora.example/privacy");
+  eng::Platform::instance().openLink("https://www.tidora.example/privacy");
   jmethodID take =
       env->GetStaticMethodID(testvm::host().helper, "takeOpened", "()Ljava/lang/String;");
   auto opened = static_cast<jstring>(env->CallStaticObjectMethod(testvm::host().helper, take));

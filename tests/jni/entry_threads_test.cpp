@@ -33,14 +33,14 @@ TEST(HostEntryThreads, EntriesStoreAtOnceWithoutRacingTheFrameThread) {
   int bannersSeen = 0;
   do {
     // The level map's per-frame lock check and the loading screen's banner poll.
-    store.getBoolForKey(keys::Lock_Level_12_open);
-    store.getBoolForKey(keys::Rate_Once);
+    store.boolValue(keys::Lock_Level_12_open);
+    store.boolValue(keys::Rate_Once);
     if (IS_BannerAdLoaded.exchange(false)) ++bannersSeen;
     AdmobHelper::getScale_View();
     Level_no = 12;
     // A settings panel press.
-    store.setBoolForKey(keys::IS_VFX_Sound, frames % 2 == 0);
-    store.setIntegerForKey(keys::set_language, frames % 11 + 1);
+    store.storeBool(keys::IS_VFX_Sound, frames % 2 == 0);
+    store.storeInt(keys::set_language, frames % 11 + 1);
     store.flush();
     ++frames;
   } while (callHostBool("entryThreadsRunning") || frames < 20);
@@ -49,12 +49,12 @@ TEST(HostEntryThreads, EntriesStoreAtOnceWithoutRacingTheFrameThread) {
 
   testvm::reloadFromDisk(path);
   const int last = frames - 1;
-  EXPECT_TRUE(store.getBoolForKey(keys::Lock_Level_12_open));
-  EXPECT_FALSE(store.getBoolForKey(keys::Lock_Level_13_open));
-  EXPECT_FALSE(store.getBoolForKey(keys::Lock_Level_14_open));
-  EXPECT_TRUE(store.getBoolForKey(keys::Rate_Once));
-  EXPECT_EQ(store.getBoolForKey(keys::IS_VFX_Sound), last % 2 == 0);
-  EXPECT_EQ(store.getIntegerForKey(keys::set_language), last % 11 + 1);
+  EXPECT_TRUE(store.boolValue(keys::Lock_Level_12_open));
+  EXPECT_FALSE(store.boolValue(keys::Lock_Level_13_open));
+  EXPECT_FALSE(store.boolValue(keys::Lock_Level_14_open));
+  EXPECT_TRUE(store.boolValue(keys::Rate_Once));
+  EXPECT_EQ(store.boolValue(keys::IS_VFX_Sound), last % 2 == 0);
+  EXPECT_EQ(store.intValue(keys::set_language), last % 11 + 1);
   EXPECT_GE(bannersSeen, 1);
 }
 

@@ -70,7 +70,7 @@ TEST_F(JvmBridge, MissingOrThrowingMethodsReturnQuietlyAndTheNextCallWorks) {
   eng::JavaBridge& bridge = eng::javaBridge();
   EXPECT_FALSE(bridge.findStaticMethod(AppActivityClassName, "Game_1_clicked", "()V"));
   EXPECT_FALSE(bridge.findStaticMethod(AppActivityClassName, "SET_GAME_SCREEN_NAME", "(I)V"));
-  EXPECT_FALSE(bridge.findStaticMethod("org/tidora/game/NoSuchActivity", "shareApp", "()V"));
+  EXPECT_FALSE(bridge.findStaticMethod("org/tidora/host/NoSuchActivity", "shareApp", "()V"));
   AdmobHelper::shareApp();
   EXPECT_EQ(takeCalls(), Calls{"shareApp()"});
 
@@ -130,7 +130,7 @@ TEST_F(JvmBridge, ANativeThreadIsAttachedFindsTheHostClassesAndIsDetachedAtItsEn
   // The host classes sit behind their own class loader, so FindClass from native code misses
   // them; the bridge must use the loader captured when the library was loaded.
   JNIEnv* env = testvm::env();
-  EXPECT_EQ(env->FindClass("org/tidora/game/AppActivity"), nullptr);
+  EXPECT_EQ(env->FindClass("org/tidora/host/TidoraActivity"), nullptr);
   env->ExceptionClear();
 
   bool attachedDuringCall = false;
@@ -161,7 +161,7 @@ TEST_F(JvmBridge, RewardUnlocksOnlyTheLevelLastChosen) {
     if (level >= 12) expected.insert("Lock_Level_" + std::to_string(level) + "_open");
     EXPECT_EQ(keysOf(testvm::reloadFromDisk(path)), expected);
     for (const std::string& key : expected) {
-      EXPECT_TRUE(eng::Settings::instance().getBoolForKey(key.c_str()));
+      EXPECT_TRUE(eng::Settings::instance().boolValue(key.c_str()));
     }
   }
 }
@@ -174,7 +174,7 @@ TEST_F(JvmBridge, RewardGoesToTheRoomThatAskedForTheVideo) {
   Level_no = 1;  // the player taps a free room before the reward arrives
   testvm::callHost(testvm::host().activity, "callCppMethod");
   EXPECT_EQ(keysOf(testvm::reloadFromDisk(path)), std::set<std::string>{"Lock_Level_13_open"});
-  EXPECT_TRUE(eng::Settings::instance().getBoolForKey(keys::Lock_Level_13_open));
+  EXPECT_TRUE(eng::Settings::instance().boolValue(keys::Lock_Level_13_open));
 
   // A later video asked by room 12 gets its own reward.
   Level_no = 12;
@@ -209,7 +209,7 @@ TEST_F(JvmBridge, OtherEntriesStoreTheirOneValueOrNothing) {
   testvm::callHost(activity, "AppRated");
   testvm::callHost(activity, "AppRated");
   EXPECT_EQ(keysOf(testvm::reloadFromDisk(path)), std::set<std::string>{"Rate_Once"});
-  EXPECT_TRUE(eng::Settings::instance().getBoolForKey(keys::Rate_Once));
+  EXPECT_TRUE(eng::Settings::instance().boolValue(keys::Rate_Once));
 
   // The game registers no listener; one that were registered would hear each call-back.
   RecordingListener listener;

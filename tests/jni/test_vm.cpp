@@ -75,7 +75,7 @@ Host start() {
     e->ExceptionDescribe();
     std::abort();
   }
-  h.activity = loadHostClass(e, launcher, load, "org.tidora.game.AppActivity");
+  h.activity = loadHostClass(e, launcher, load, "org.tidora.host.TidoraActivity");
   h.sdk = loadHostClass(e, launcher, load, "com.zupria.ads.ZupriaRewardedAdmob");
   h.engine = loadHostClass(e, launcher, load, "org.tidora.engine.EngineNative");
   h.helper = loadHostClass(e, launcher, load, "org.tidora.engine.EngineHelper");

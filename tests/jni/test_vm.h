@@ -16,7 +16,7 @@ namespace testvm {
 
 struct Host {
   JavaVM* vm = nullptr;
-  jclass activity = nullptr;  // org.tidora.game.AppActivity (global reference)
+  jclass activity = nullptr;  // org.tidora.host.TidoraActivity (global reference)
   jclass sdk = nullptr;       // com.zupria.ads.ZupriaRewardedAdmob (global reference)
   jclass engine = nullptr;    // org.tidora.engine.EngineNative (global reference)
   jclass helper = nullptr;    // org.tidora.engine.EngineHelper (global reference)

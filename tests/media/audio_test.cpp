@@ -43,26 +43,26 @@ TEST(MixerSinkTest, PlaysRealFilesAndStaysSilentForMissingOnes) {
   LogLines logs;
   eng::addObserver(&logs);
   {
-    std::unique_ptr<eng::AudioSink> sink = eng::sdl::createMixerSink(dir.string());
+    std::unique_ptr<eng::AudioSink> sink = eng::sdl::makeMixerSink(dir.string());
     if (logs.mentioning("no audio device") > 0) {
       eng::removeObserver(&logs);
       fs::remove_all(dir);
       GTEST_SKIP() << "no audio driver here";
     }
-    sink->playEffect(1, "Beep.wav", true);
-    EXPECT_TRUE(sink->isEffectPlaying(1));
-    sink->setEffectsVolume(0.0f);  // still playing, only silent
-    EXPECT_TRUE(sink->isEffectPlaying(1));
-    sink->stopEffect(1);
-    EXPECT_FALSE(sink->isEffectPlaying(1));
+    sink->playSound(1, "Beep.wav", true);
+    EXPECT_TRUE(sink->isSoundPlaying(1));
+    sink->setSoundVolume(0.0f);  // still playing, only silent
+    EXPECT_TRUE(sink->isSoundPlaying(1));
+    sink->stopSound(1);
+    EXPECT_FALSE(sink->isSoundPlaying(1));
 
-    sink->playEffect(2, "Missing.mp3", false);
-    sink->playEffect(3, "Missing.mp3", true);
-    EXPECT_FALSE(sink->isEffectPlaying(3));
+    sink->playSound(2, "Missing.mp3", false);
+    sink->playSound(3, "Missing.mp3", true);
+    EXPECT_FALSE(sink->isSoundPlaying(3));
     sink->playMusic("Missing_BG.mp3", true);
     sink->pauseMusic();
     sink->resumeMusic();
-    sink->stopEffect(99);  // unknown ids do nothing
+    sink->stopSound(99);  // unknown ids do nothing
     EXPECT_EQ(logs.mentioning("Missing.mp3"), 1u);
     EXPECT_EQ(logs.mentioning("Missing_BG.mp3"), 1u);
   }

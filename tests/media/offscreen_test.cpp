@@ -14,18 +14,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using eng::Color4B;
+using eng::Rgba;
 
-const Color4B kBackground{30, 40, 50, 255};
+const Rgba kBackground{30, 40, 50, 255};
 
-bool near(Color4B a, Color4B b, int tol = 0) {
+bool near(Rgba a, Rgba b, int tol = 0) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
          std::abs(a.a - b.a) <= tol;
 }
 
-testing::AssertionResult pixelIs(const eng::sdl::Offscreen& o, int x, int y, Color4B want,
+testing::AssertionResult pixelIs(const eng::sdl::Offscreen& o, int x, int y, Rgba want,
                                  int tol = 0) {
-  const Color4B got = o.pixel(x, y);
+  const Rgba got = o.pixel(x, y);
   if (near(got, want, tol)) return testing::AssertionSuccess();
   return testing::AssertionFailure()
          << "pixel (" << x << ", " << y << ") is (" << int(got.r) << ", " << int(got.g) << ", "
@@ -45,9 +45,9 @@ int differingPixels(const eng::sdl::Offscreen& a, const eng::sdl::Offscreen& b) 
 class WholeWindowClip : public eng::Node {
  public:
   explicit WholeWindowClip(bool open) : open_(open) {}
-  void draw(eng::Renderer& r, const eng::Affine&) override {
+  void paint(eng::Renderer& r, const eng::Affine&) override {
     if (open_) {
-      r.pushClip(eng::Rect(0, 0, 1024, 768));
+      r.pushClip(eng::Box(0, 0, 1024, 768));
     } else {
       r.popClip();
     }
@@ -60,7 +60,7 @@ class WholeWindowClip : public eng::Node {
 class OffscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Director::resetForTests();
+    eng::Runtime::resetForTests();
     assets_ = fs::temp_directory_path() /
               ("offscreen_test_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -74,20 +74,20 @@ class OffscreenTest : public ::testing::Test {
   }
   void TearDown() override {
     eng::removeObserver(&logs_);
-    eng::Director::resetForTests();
+    eng::Runtime::resetForTests();
     eng::sdl::clearMediaCaches();
     fs::remove_all(assets_);
   }
 
   // Writes a picture: a left half in one colour and a right half in another.
-  void writeTwoTonePng(const std::string& name, int w, int h, Color4B left, Color4B right) {
+  void writeTwoTonePng(const std::string& name, int w, int h, Rgba left, Rgba right) {
     eng::sdl::Offscreen o(w, h);
-    auto* root = eng::Node::create();
-    auto* l = eng::LayerColor::create(left, w / 2.0f, h);
-    auto* r = eng::LayerColor::create(right, w / 2.0f, h);
-    r->setPosition(w / 2.0f, 0);
-    root->addChild(l);
-    root->addChild(r);
+    auto* root = eng::Node::make();
+    auto* l = eng::ColourPane::make(left, w / 2.0f, h);
+    auto* r = eng::ColourPane::make(right, w / 2.0f, h);
+    r->place(w / 2.0f, 0);
+    root->attach(l);
+    root->attach(r);
     o.renderNode(root, {0, 0, 0, 0});
     ASSERT_TRUE(o.savePng((assets_ / name).string()));
   }
@@ -96,45 +96,45 @@ class OffscreenTest : public ::testing::Test {
   // parent with a child at its right end, a flipped real picture and a label.
   eng::Node* buildTree() {
     auto& pics = eng::PictureCatalogue::instance();
-    pics.declare("Red_Box.png", eng::Size(100, 50));
-    pics.declare("Half.png", eng::Size(60, 60));
-    pics.declare("Corner.png", eng::Size(40, 40));
-    pics.declare("Bar.png", eng::Size(100, 20));
-    pics.declare("Tip.png", eng::Size(10, 10));
-    auto* root = eng::Node::create();
-    root->addChild(eng::LayerColor::create(kBackground), -10);
+    pics.declare("Red_Box.png", eng::Extent(100, 50));
+    pics.declare("Half.png", eng::Extent(60, 60));
+    pics.declare("Corner.png", eng::Extent(40, 40));
+    pics.declare("Bar.png", eng::Extent(100, 20));
+    pics.declare("Tip.png", eng::Extent(10, 10));
+    auto* root = eng::Node::make();
+    root->attach(eng::ColourPane::make(kBackground), -10);
 
-    auto* a = eng::Sprite::create("Red_Box.png");
-    a->setPosition(200, 600);
-    a->setRotation(90);
-    root->addChild(a);
+    auto* a = eng::Sprite::make("Red_Box.png");
+    a->place(200, 600);
+    a->setAngle(90);
+    root->attach(a);
 
-    auto* b = eng::Sprite::create("Half.png");
-    b->setPosition(500, 600);
-    b->setOpacity(128);
-    root->addChild(b);
+    auto* b = eng::Sprite::make("Half.png");
+    b->place(500, 600);
+    b->setAlpha(128);
+    root->attach(b);
 
-    auto* c = eng::Sprite::create("Corner.png");
-    c->setAnchorPoint(eng::Vec2(0, 0));
-    c->setPosition(800, 600);
-    root->addChild(c);
+    auto* c = eng::Sprite::make("Corner.png");
+    c->setPivot(eng::Point(0, 0));
+    c->place(800, 600);
+    root->attach(c);
 
-    auto* bar = eng::Sprite::create("Bar.png");
-    bar->setPosition(300, 300);
-    bar->setRotation(90);
-    root->addChild(bar);
-    auto* tip = eng::Sprite::create("Tip.png");
-    tip->setPosition(95, 10);  // right end, before the turn
-    bar->addChild(tip);
+    auto* bar = eng::Sprite::make("Bar.png");
+    bar->place(300, 300);
+    bar->setAngle(90);
+    root->attach(bar);
+    auto* tip = eng::Sprite::make("Tip.png");
+    tip->place(95, 10);  // right end, before the turn
+    bar->attach(tip);
 
-    auto* flipped = eng::Sprite::create("TwoTone.png");
-    flipped->setPosition(700, 300);
-    flipped->setFlippedX(true);
-    root->addChild(flipped);
+    auto* flipped = eng::Sprite::make("TwoTone.png");
+    flipped->place(700, 300);
+    flipped->setMirrored(true);
+    root->attach(flipped);
 
-    auto* label = eng::Label::createWithTTF("Hello", "Marker Felt.ttf", 40);
-    label->setPosition(512, 200);
-    root->addChild(label);
+    auto* label = eng::Caption::make("Hello", "Marker Felt.ttf", 40);
+    label->place(512, 200);
+    root->attach(label);
     return root;
   }
 
@@ -142,19 +142,19 @@ class OffscreenTest : public ::testing::Test {
   // the texture only).
   struct ErasingTree {
     eng::Node* root;
-    eng::RenderTexture* texture;
+    eng::Canvas* texture;
     eng::Sprite* brush;
   };
   ErasingTree erasingTree() {
-    auto* root = eng::Node::create();
-    root->addChild(eng::LayerColor::create({0, 0, 255, 255}), -10);
-    auto* rt = eng::RenderTexture::create(1024, 768);
-    rt->setPosition(512, 384);
-    root->addChild(rt, 3);
-    eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(10, 10));
-    auto* brush = eng::Sprite::create("Brush.png");
-    brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
-    root->addChild(brush, -1);
+    auto* root = eng::Node::make();
+    root->attach(eng::ColourPane::make({0, 0, 255, 255}), -10);
+    auto* rt = eng::Canvas::make(1024, 768);
+    rt->place(512, 384);
+    root->attach(rt, 3);
+    eng::PictureCatalogue::instance().declare("Brush.png", eng::Extent(10, 10));
+    auto* brush = eng::Sprite::make("Brush.png");
+    brush->setBlend({eng::BlendFactor::Zero, eng::BlendFactor::OneMinusSrcAlpha});
+    root->attach(brush, -1);
     return {root, rt, brush};
   }
 
@@ -168,19 +168,19 @@ TEST_F(OffscreenTest, KnownTreeGivesExpectedPixelsEveryRun) {
   eng::sdl::Offscreen first;
   first.renderNode(root);
 
-  const Color4B box = eng::placeholderColor("Red_Box.png");
-  const Color4B half = eng::placeholderColor("Half.png");
-  const Color4B corner = eng::placeholderColor("Corner.png");
-  const Color4B tip = eng::placeholderColor("Tip.png");
+  const Rgba box = eng::placeholderColor("Red_Box.png");
+  const Rgba half = eng::placeholderColor("Half.png");
+  const Rgba corner = eng::placeholderColor("Corner.png");
+  const Rgba tip = eng::placeholderColor("Tip.png");
   // Rotated 90 degrees clockwise, the 100 x 50 box stands 50 wide and 100 tall; its local
   // corner (6, 6) lands at (181, 644).
   EXPECT_TRUE(pixelIs(first, 181, 644, box));
   EXPECT_TRUE(pixelIs(first, 228, 600, kBackground));
   EXPECT_TRUE(pixelIs(first, 200, 653, kBackground));
   // Opacity 128 over the background.
-  const Color4B mixed{static_cast<std::uint8_t>((half.r * 128 + kBackground.r * 127) / 255),
-                      static_cast<std::uint8_t>((half.g * 128 + kBackground.g * 127) / 255),
-                      static_cast<std::uint8_t>((half.b * 128 + kBackground.b * 127) / 255), 255};
+  const Rgba mixed{static_cast<std::uint8_t>((half.r * 128 + kBackground.r * 127) / 255),
+                   static_cast<std::uint8_t>((half.g * 128 + kBackground.g * 127) / 255),
+                   static_cast<std::uint8_t>((half.b * 128 + kBackground.b * 127) / 255), 255};
   EXPECT_TRUE(pixelIs(first, 475, 575, mixed, 2));
   // Anchor (0, 0): the box starts at its position.
   EXPECT_TRUE(pixelIs(first, 804, 604, corner));
@@ -219,11 +219,11 @@ TEST_F(OffscreenTest, KnownTreeGivesExpectedPixelsEveryRun) {
 
 TEST_F(OffscreenTest, RenderTextureShowsThroughWithItsErasedHoles) {
   auto [root, rt, brush] = erasingTree();
-  brush->setPosition(100, 100);
-  rt->beginWithClear(1, 0, 0, 1);
-  rt->visitNode(brush);
+  brush->place(100, 100);
+  rt->beginCleared(1, 0, 0, 1);
+  rt->drawNode(brush);
   rt->end();
-  brush->setPosition(12000, 12000);  // parked off screen, as the game keeps it
+  brush->place(12000, 12000);  // parked off screen, as the game keeps it
 
   eng::sdl::Offscreen o;
   o.renderNode(root);
@@ -241,7 +241,7 @@ TEST_F(OffscreenTest, RenderTextureShowsThroughWithItsErasedHoles) {
 TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
   auto [root, rt, brush] = erasingTree();
   brush->setScale(5);
-  rt->beginWithClear(1, 0, 0, 1);
+  rt->beginCleared(1, 0, 0, 1);
   rt->end();
   eng::sdl::Offscreen kept;
   kept.renderNode(root);
@@ -251,13 +251,13 @@ TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
   };
   for (Step st : {Step{100, 100, 255, 255}, Step{300.5f, 200.25f, 128, 255},
                   Step{700, 600, 60, 200}, Step{20, 748, 255, 255}}) {
-    brush->setPosition(st.x, st.y);
-    brush->setOpacity(st.brushOpacity);
+    brush->place(st.x, st.y);
+    brush->setAlpha(st.brushOpacity);
     rt->begin();
-    rt->visitNode(brush);
+    rt->drawNode(brush);
     rt->end();
-    brush->setPosition(12000, 12000);
-    rt->setOpacity(st.textureOpacity);
+    brush->place(12000, 12000);
+    rt->setAlpha(st.textureOpacity);
     kept.renderNode(root);
     eng::sdl::Offscreen fresh;
     fresh.renderNode(root);
@@ -274,14 +274,14 @@ TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
 // all gives, as for the same texture inside a clip (which no texture may leave anything out for).
 TEST_F(OffscreenTest, PicturesUnderOpaqueDirtChangeNoPixel) {
   auto& pics = eng::PictureCatalogue::instance();
-  pics.declare("Room.png", eng::Size(1024, 768));
-  pics.declare("Vase.png", eng::Size(90, 70));
-  pics.declare("Brush.png", eng::Size(20, 20));
+  pics.declare("Room.png", eng::Extent(1024, 768));
+  pics.declare("Vase.png", eng::Extent(90, 70));
+  pics.declare("Brush.png", eng::Extent(20, 20));
   auto build = [&](bool clipped) {
-    auto* root = eng::Node::create();
-    auto* room = eng::Sprite::create("Room.png");
-    room->setPosition(512, 384);
-    root->addChild(room, -1);
+    auto* root = eng::Node::make();
+    auto* room = eng::Sprite::make("Room.png");
+    room->place(512, 384);
+    root->attach(room, -1);
     struct Item {
       float x, y, rotation;
       int opacity;
@@ -289,48 +289,48 @@ TEST_F(OffscreenTest, PicturesUnderOpaqueDirtChangeNoPixel) {
     // Under the dirt, across a hole's edge (on and off whole pixels), turned, half clear.
     for (Item it : {Item{150, 600, 0, 255}, Item{300, 400, 0, 255}, Item{352.5f, 331.25f, 0, 255},
                     Item{420, 420, 30, 255}, Item{260, 470, 0, 128}, Item{700, 150, 45, 128}}) {
-      auto* vase = eng::Sprite::create("Vase.png");
-      vase->setPosition(it.x, it.y);
-      vase->setRotation(it.rotation);
-      vase->setOpacity(it.opacity);
-      root->addChild(vase);
+      auto* vase = eng::Sprite::make("Vase.png");
+      vase->place(it.x, it.y);
+      vase->setAngle(it.rotation);
+      vase->setAlpha(it.opacity);
+      root->attach(vase);
     }
-    auto* shade = eng::LayerColor::create({0, 80, 0, 255}, 200, 100);
-    shade->setPosition(600, 500);
-    root->addChild(shade);
-    auto* holder = eng::Node::create();
-    root->addChild(holder, 3);
-    auto* rt = eng::RenderTexture::create(1024, 768);
-    rt->setPosition(512, 384);
-    holder->addChild(rt);
+    auto* shade = eng::ColourPane::make({0, 80, 0, 255}, 200, 100);
+    shade->place(600, 500);
+    root->attach(shade);
+    auto* holder = eng::Node::make();
+    root->attach(holder, 3);
+    auto* rt = eng::Canvas::make(1024, 768);
+    rt->place(512, 384);
+    holder->attach(rt);
     if (clipped) {
-      holder->addChild(eng::autorelease(new WholeWindowClip(true)), -1);
-      holder->addChild(eng::autorelease(new WholeWindowClip(false)), 1);
+      holder->attach(eng::intoPool(new WholeWindowClip(true)), -1);
+      holder->attach(eng::intoPool(new WholeWindowClip(false)), 1);
     }
-    auto* brush = eng::Sprite::create("Brush.png");
-    brush->setBlendFunc({eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA});
+    auto* brush = eng::Sprite::make("Brush.png");
+    brush->setBlend({eng::BlendFactor::Zero, eng::BlendFactor::OneMinusSrcAlpha});
     brush->setScale(5);
-    root->addChild(brush, -1);
-    rt->beginWithClear(0.5f, 0.4f, 0.3f, 1.0f);
+    root->attach(brush, -1);
+    rt->beginCleared(0.5f, 0.4f, 0.3f, 1.0f);
     for (float x = 300; x < 460; x += 7) {
-      brush->setPosition(x, 0.5f * x + 200);
-      rt->visitNode(brush);
+      brush->place(x, 0.5f * x + 200);
+      rt->drawNode(brush);
     }
-    brush->setOpacity(100);
-    brush->setPosition(800, 200);
-    rt->visitNode(brush);
+    brush->setAlpha(100);
+    brush->place(800, 200);
+    rt->drawNode(brush);
     rt->end();
-    brush->setPosition(12000, 12000);
-    auto* above = eng::Sprite::create("Vase.png");
-    above->setPosition(520, 560);
-    root->addChild(above, 10);
+    brush->place(12000, 12000);
+    auto* above = eng::Sprite::make("Vase.png");
+    above->place(520, 560);
+    root->attach(above, 10);
     return root;
   };
   eng::sdl::Offscreen cut, whole;
   cut.renderNode(build(false));
   whole.renderNode(build(true));
   EXPECT_EQ(differingPixels(cut, whole), 0);
-  const Color4B dirt{128, 102, 77, 255}, vase = eng::placeholderColor("Vase.png");
+  const Rgba dirt{128, 102, 77, 255}, vase = eng::placeholderColor("Vase.png");
   EXPECT_TRUE(pixelIs(cut, 150, 600, dirt));
   EXPECT_TRUE(pixelIs(cut, 300, 380, vase));      // in the hole
   EXPECT_TRUE(pixelIs(cut, 480, 530, vase));      // above the dirt
@@ -339,10 +339,10 @@ TEST_F(OffscreenTest, PicturesUnderOpaqueDirtChangeNoPixel) {
 
 // The transitions from a red scene to a green one, part of the way through.
 TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
-  const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
   struct Probe {
     int x, y;
-    Color4B want;
+    Rgba want;
   };
   struct Case {
     eng::Transition t;
@@ -353,28 +353,30 @@ TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
       {eng::Transition::fade(1.0f), 15, {{512, 384, {128, 0, 0, 255}}}},
       {eng::Transition::fade(1.0f), 45, {{512, 384, {0, 128, 0, 255}}}},
       // The sweep has passed twelve to three o'clock, then to nine o'clock.
-      {eng::Transition::radialCW(1.0f), 15, {{712, 584, green}, {712, 184, red}, {312, 584, red}}},
-      {eng::Transition::radialCW(1.0f),
+      {eng::Transition::clockSweep(1.0f),
+       15,
+       {{712, 584, green}, {712, 184, red}, {312, 584, red}}},
+      {eng::Transition::clockSweep(1.0f),
        45,
        {{712, 184, green}, {312, 184, green}, {312, 584, red}}},
       // A quarter of the height: the first column rises, the second sinks.
-      {eng::Transition::splitCols(1.0f),
+      {eng::Transition::columnSplit(1.0f),
        15,
        {{100, 50, green}, {100, 400, red}, {500, 700, green}, {500, 400, red}}},
   };
   for (const Case& c : cases) {
-    eng::Director::resetForTests();
-    auto* d = eng::Director::getInstance();
-    auto scene = [](Color4B col) {
-      auto* s = eng::Scene::create();
-      s->addChild(eng::LayerColor::create(col));
+    eng::Runtime::resetForTests();
+    auto* d = eng::Runtime::instance();
+    auto scene = [](Rgba col) {
+      auto* s = eng::Scene::make();
+      s->attach(eng::ColourPane::make(col));
       return s;
     };
-    d->runWithScene(scene(red));
+    d->startWith(scene(red));
     d->step();
-    d->replaceScene(scene(green), c.t);
+    d->switchTo(scene(green), c.t);
     d->step();
-    ASSERT_TRUE(d->isInTransition());
+    ASSERT_TRUE(d->inTransition());
     for (int i = 0; i < c.frames; ++i) d->step();
     ASSERT_FLOAT_EQ(d->transitionProgress(), c.frames / 60.0f);
     eng::sdl::Offscreen o;

@@ -36,7 +36,7 @@ class ScopedEnv {
 };
 
 TEST(WindowTest, NoDisplayFailsWithAReasonUnlessADrawNowhereDriverIsAskedFor) {
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
   {
     ScopedEnv driver("SDL_VIDEODRIVER", nullptr), x11("DISPLAY", nullptr),
         wayland("WAYLAND_DISPLAY", nullptr);
@@ -54,7 +54,7 @@ TEST(WindowTest, NoDisplayFailsWithAReasonUnlessADrawNowhereDriverIsAskedFor) {
   ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   std::string error;
   EXPECT_NE(eng::sdl::Window::open("test", &error), nullptr) << error;
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ namespace {
 using Entries = std::vector<std::string>;
 
 TEST(AutoHostTest, AnswersAWatchedVideoTwoSecondsLaterAndARatingAtOnce) {
-  eng::Director::resetForTests();
-  auto* d = eng::Director::getInstance();
-  auto* scene = eng::Scene::create();
-  scene->addChild(eng::Layer::create());
-  d->runWithScene(scene);
+  eng::Runtime::resetForTests();
+  auto* d = eng::Runtime::instance();
+  auto* scene = eng::Scene::make();
+  scene->attach(eng::Pane::make());
+  d->startWith(scene);
   for (int i = 0; i < 10; ++i) d->step();
 
   runner::AutoHost host;
@@ -29,7 +29,7 @@ TEST(AutoHostTest, AnswersAWatchedVideoTwoSecondsLaterAndARatingAtOnce) {
   d->step();
   EXPECT_EQ(host.due(), (Entries{"callCppMethod"}));
   EXPECT_EQ(host.due(), Entries{});
-  eng::Director::resetForTests();
+  eng::Runtime::resetForTests();
 }
 
 }  // namespace

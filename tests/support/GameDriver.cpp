@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppDelegate.h"
 #include "app/Globals.h"
+#include "app/TidoraApp.h"
 #include "shell/Level_Screen.h"
 #include "shell/Main_Screen.h"
 
@@ -29,13 +29,13 @@ void Reset_Shared_State() {
 }
 
 // The play sprite of the title screen and a free strip of the level map to drag on.
-constexpr eng::Vec2 kPlaySprite{543, 384};
+constexpr eng::Point kPlaySprite{543, 384};
 constexpr float kDragX = 40.0f;
 
 }  // namespace
 
 GameDriver::GameDriver(eng::Headless::Options options)
-    : headless_(std::move(options), [] { return createTidoraApp(); }) {}
+    : headless_(std::move(options), [] { return makeTidoraApp(); }) {}
 
 void GameDriver::launch() {
   Reset_Shared_State();
@@ -48,9 +48,9 @@ std::vector<std::string> GameDriver::undeclaredPictures() const {
 
 bool GameDriver::waitFor(const std::string& name, double max_seconds) {
   const int limit = static_cast<int>(std::lround(max_seconds * 60.0));
-  eng::Director* director = eng::Director::getInstance();
+  eng::Runtime* runtime = eng::Runtime::instance();
   for (int i = 0; i <= limit; ++i) {
-    if (screen() == name && !director->isInTransition()) return true;
+    if (screen() == name && !runtime->inTransition()) return true;
     if (i < limit) frames(1);
   }
   return false;
@@ -58,9 +58,9 @@ bool GameDriver::waitFor(const std::string& name, double max_seconds) {
 
 bool GameDriver::waitForOtherThan(const std::string& name, double max_seconds) {
   const int limit = static_cast<int>(std::lround(max_seconds * 60.0));
-  eng::Director* director = eng::Director::getInstance();
+  eng::Runtime* runtime = eng::Runtime::instance();
   for (int i = 0; i <= limit; ++i) {
-    if (!screen().empty() && screen() != name && !director->isInTransition()) return true;
+    if (!screen().empty() && screen() != name && !runtime->inTransition()) return true;
     if (i < limit) frames(1);
   }
   return false;
@@ -88,7 +88,7 @@ bool GameDriver::toLevelMap() {
   return true;
 }
 
-eng::Vec2 GameDriver::roomPoint(int level) const {
+eng::Point GameDriver::roomPoint(int level) const {
   auto* map = layer<Level_Screen>();
   if (map == nullptr || level < 1 || level > 14) return {};
   return headless_.worldCentre(map->Room_Buttons[level]);
@@ -100,7 +100,7 @@ void GameDriver::showRoom(int level) {
     if (y >= 150.0f && y <= 600.0f) return;
     const float shift = std::clamp(384.0f - y, -450.0f, 450.0f);
     const float from = shift > 0 ? 120.0f : 620.0f;
-    headless_.drag(eng::Vec2{kDragX, from}, eng::Vec2{kDragX, from + shift}, 0.5);
+    headless_.drag(eng::Point{kDragX, from}, eng::Point{kDragX, from + shift}, 0.5);
   }
 }
 

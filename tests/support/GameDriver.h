@@ -22,7 +22,7 @@ class GameDriver {
   eng::Record& rec() { return headless_.rec(); }
   void frames(int n) { headless_.frames(n); }
   void seconds(double s) { headless_.seconds(s); }
-  void tap(eng::Vec2 p) { headless_.tap(p.x, p.y); }
+  void tap(eng::Point p) { headless_.tap(p.x, p.y); }
   void key(int code = 6) { headless_.key(code); }
 
   // Pictures asked for since the launch that assets/manifest.txt does not declare. Headless,
@@ -37,7 +37,7 @@ class GameDriver {
   T* layer() const {
     eng::Scene* s = headless_.scene();
     if (s == nullptr) return nullptr;
-    for (eng::Node* child : s->getChildren()) {
+    for (eng::Node* child : s->children()) {
       if (T* l = dynamic_cast<T*>(child)) return l;
     }
     return nullptr;
@@ -57,7 +57,7 @@ class GameDriver {
   // On the level map: drags the scroll view until room `level` stands well inside the window.
   void showRoom(int level);
   // Scene point of room `level`'s centre as it stands now.
-  eng::Vec2 roomPoint(int level) const;
+  eng::Point roomPoint(int level) const;
   // On the level map: brings the room into view and taps it.
   void tapRoom(int level);
   // From anywhere before the map: taps room `level` and waits for the level's first scene.

@@ -34,12 +34,12 @@ class LevelTest : public ::testing::Test {
     sounds0_ = game.rec().sounds.size();
   }
 
-  eng::Vec2 At(const eng::Node* n) { return game.h().worldCentre(n); }
+  eng::Point At(const eng::Node* n) { return game.h().worldCentre(n); }
   void Tap(const eng::Node* n) { tapOn(game.h(), n); }
 
   // Since the level's scene began to run: bursts, the point of burst i, plays of an effect.
   std::size_t Bursts() { return game.rec().bursts.size() - bursts0_; }
-  eng::Vec2 Burst(std::size_t i) {
+  eng::Point Burst(std::size_t i) {
     const eng::Record::Burst& b = game.rec().bursts[bursts0_ + i];
     return {b.x, b.y};
   }

@@ -6,13 +6,13 @@
 namespace testkit {
 
 void tapOn(eng::Headless& h, const eng::Node* n) {
-  const eng::Vec2 c = h.worldCentre(n);
+  const eng::Point c = h.worldCentre(n);
   h.tap(c.x, c.y);
 }
 
-void rub(eng::Headless& h, eng::Vec2 centre, float reach, int turns, double secs,
-         std::optional<eng::Vec2> from) {
-  std::vector<eng::Vec2> path;
+void rub(eng::Headless& h, eng::Point centre, float reach, int turns, double secs,
+         std::optional<eng::Point> from) {
+  std::vector<eng::Point> path;
   if (from) path.push_back(*from);
   for (int i = 0; i < turns; ++i) {
     path.push_back({centre.x - reach, centre.y});
@@ -21,10 +21,10 @@ void rub(eng::Headless& h, eng::Vec2 centre, float reach, int turns, double secs
   h.drag(path, secs);
 }
 
-void rubClean(eng::Headless& h, const eng::Sprite* spot, eng::Vec2 start) {
-  const eng::Vec2 c = h.worldCentre(spot);
+void rubClean(eng::Headless& h, const eng::Sprite* spot, eng::Point start) {
+  const eng::Point c = h.worldCentre(spot);
   h.down(start.x, start.y);
-  for (int i = 0; i < 200 && spot->getTag() == 1; ++i) h.move(c.x + (i % 2 ? 4.0f : -4.0f), c.y);
+  for (int i = 0; i < 200 && spot->tag() == 1; ++i) h.move(c.x + (i % 2 ? 4.0f : -4.0f), c.y);
   h.up(c.x, c.y);
 }
 

@@ -13,11 +13,11 @@ namespace testkit {
 void tapOn(eng::Headless& h, const eng::Node* n);
 // One stroke of `secs` (one move a frame) `turns` times to and fro across `centre`, `reach` to
 // either side; it starts at `from` when given, else at the first turn.
-void rub(eng::Headless& h, eng::Vec2 centre, float reach, int turns, double secs,
-         std::optional<eng::Vec2> from = std::nullopt);
+void rub(eng::Headless& h, eng::Point centre, float reach, int turns, double secs,
+         std::optional<eng::Point> from = std::nullopt);
 // Down at `start`, then moves of 4 to either side of the spot's centre until the spot is no
 // longer ready (tag 1), at most 200, and up.
-void rubClean(eng::Headless& h, const eng::Sprite* spot, eng::Vec2 start);
+void rubClean(eng::Headless& h, const eng::Sprite* spot, eng::Point start);
 // Looping effects started and not stopped since (one-shots end on their own).
 std::size_t loopsPlaying(const eng::Record& rec);
 

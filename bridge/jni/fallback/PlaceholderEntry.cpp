@@ -2,21 +2,21 @@
 // after the game, so the game's own entry wins wherever it exists.
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/TidoraApp.h"
 
 namespace {
 
-class PlaceholderApp final : public eng::Application {
+class PlaceholderApp final : public eng::App {
  public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
+  bool onLaunch() override { return true; }
+  void onBackground() override {}
+  void onForeground() override {}
 };
 
 }  // namespace
 
-eng::Application* Tidora_Library_Entry() {
-  static std::unique_ptr<eng::Application> app;
+eng::App* Tidora_Library_Entry() {
+  static std::unique_ptr<eng::App> app;
   app = std::make_unique<PlaceholderApp>();
   return app.get();
 }

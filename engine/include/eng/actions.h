@@ -25,87 +25,87 @@ class Action {
   // Brings the action to elapsed time t (seconds since start(), t >= 0, non-decreasing).
   virtual void advanceTo(double t) = 0;
   virtual bool isDone() const { return done_; }
-  Node* getTarget() const { return target_; }
+  Node* target() const { return target_; }
   void setTag(int t) { tag_ = t; }
-  int getTag() const { return tag_; }
+  int tag() const { return tag_; }
   // Engine side: the flag that tells a running tree of actions it has been stopped, so that a
   // call-back that stops its own action ends the step at once. Composites pass it on.
   void setStopFlag(const bool* flag) { stopFlag_ = flag; }
   bool stopped() const { return stopFlag_ != nullptr && *stopFlag_; }
 
  protected:
-  friend class ActionManager;
+  friend class ActionRunner;
   const bool* stopFlag_ = nullptr;
   Node* target_ = nullptr;
   bool done_ = false;
   int tag_ = -1;
 };
 
-// Ease curves: map [0,1] to progress, ending exactly at 1.
-using EaseFn = float (*)(float);
-float easeBackOut(float t);
-float easeBackInOut(float t);
-float easeElasticOut(float t);  // period 0.3
-float easeBounceOut(float t);
+// Curves: map [0,1] to progress, ending exactly at 1.
+using CurveFn = float (*)(float);
+float curveBackOut(float t);
+float curveBackInOut(float t);
+float curveElasticOut(float t);  // period 0.3
+float curveBounceOut(float t);
 
 // --- factories ---
-ActionPtr MoveTo(float duration, Vec2 target);
-ActionPtr MoveBy(float duration, Vec2 offset);
-ActionPtr ScaleTo(float duration, float s);
-ActionPtr ScaleTo(float duration, float sx, float sy);
-ActionPtr ScaleBy(float duration, float s);
-ActionPtr RotateTo(float duration, float degrees);  // shortest way
-ActionPtr RotateBy(float duration, float degrees);
-ActionPtr FadeIn(float duration);
-ActionPtr FadeOut(float duration);
-ActionPtr FadeTo(float duration, int opacity);
-ActionPtr Show();
-ActionPtr Hide();
-ActionPtr DelayTime(float duration);
-ActionPtr CallFunc(std::function<void()> fn);
-ActionPtr Animate(std::shared_ptr<Animation> animation);
-ActionPtr Sequence(std::vector<ActionPtr> steps);
-ActionPtr Spawn(std::vector<ActionPtr> members);
-ActionPtr Repeat(ActionPtr inner, unsigned times);
-ActionPtr RepeatForever(ActionPtr inner);
-ActionPtr Ease(ActionPtr inner, EaseFn fn);
-inline ActionPtr EaseBackOut(ActionPtr a) {
-  return Ease(std::move(a), easeBackOut);
+ActionPtr glideTo(float duration, Point target);
+ActionPtr glideBy(float duration, Point offset);
+ActionPtr growTo(float duration, float s);
+ActionPtr growTo(float duration, float sx, float sy);
+ActionPtr growBy(float duration, float s);
+ActionPtr turnTo(float duration, float degrees);  // shortest way
+ActionPtr turnBy(float duration, float degrees);
+ActionPtr fadeUp(float duration);
+ActionPtr fadeDown(float duration);
+ActionPtr fadeTo(float duration, int opacity);
+ActionPtr reveal();
+ActionPtr conceal();
+ActionPtr pauseFor(float duration);
+ActionPtr callBack(std::function<void()> fn);
+ActionPtr flipThrough(std::shared_ptr<Flipbook> animation);
+ActionPtr inOrderOf(std::vector<ActionPtr> steps);
+ActionPtr togetherOf(std::vector<ActionPtr> members);
+ActionPtr repeatTimes(ActionPtr inner, unsigned times);
+ActionPtr loopForever(ActionPtr inner);
+ActionPtr withCurve(ActionPtr inner, CurveFn fn);
+inline ActionPtr backOut(ActionPtr a) {
+  return withCurve(std::move(a), curveBackOut);
 }
-inline ActionPtr EaseBackInOut(ActionPtr a) {
-  return Ease(std::move(a), easeBackInOut);
+inline ActionPtr backInOut(ActionPtr a) {
+  return withCurve(std::move(a), curveBackInOut);
 }
-inline ActionPtr EaseElasticOut(ActionPtr a) {
-  return Ease(std::move(a), easeElasticOut);
+inline ActionPtr elasticOut(ActionPtr a) {
+  return withCurve(std::move(a), curveElasticOut);
 }
-inline ActionPtr EaseBounceOut(ActionPtr a) {
-  return Ease(std::move(a), easeBounceOut);
+inline ActionPtr bounceOut(ActionPtr a) {
+  return withCurve(std::move(a), curveBounceOut);
 }
 
-// Variadic conveniences: Seq(MoveTo(..), DelayTime(..), CallFunc(..)).
+// Variadic conveniences: inOrder(glideTo(..), pauseFor(..), callBack(..)).
 template <class... A>
-ActionPtr Seq(A&&... steps) {
+ActionPtr inOrder(A&&... steps) {
   std::vector<ActionPtr> v;
   (v.push_back(std::forward<A>(steps)), ...);
-  return Sequence(std::move(v));
+  return inOrderOf(std::move(v));
 }
 template <class... A>
-ActionPtr Par(A&&... members) {
+ActionPtr together(A&&... members) {
   std::vector<ActionPtr> v;
   (v.push_back(std::forward<A>(members)), ...);
-  return Spawn(std::move(v));
+  return togetherOf(std::move(v));
 }
 
-// Runs every started action; owned by the director.
-class ActionManager {
+// Runs every started action; owned by the runtime.
+class ActionRunner {
  public:
   Action* add(ActionPtr action, Node* target, double now);
-  void removeAllFromTarget(Node* target);
+  void dropAllOf(Node* target);
   void remove(Action* action);
-  std::size_t countForTarget(const Node* target) const;
+  std::size_t countOf(const Node* target) const;
   // Steps every action whose target is running, in start order; actions added while stepping
   // take their first step in the same pass.
-  void update(double now);
+  void tick(double now);
   void clear();
 
  private:

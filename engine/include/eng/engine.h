@@ -2,13 +2,13 @@
 #pragma once
 
 #include "eng/actions.h"
-#include "eng/director.h"
+#include "eng/canvas.h"
 #include "eng/geometry.h"
 #include "eng/input.h"
 #include "eng/java_bridge.h"
 #include "eng/node.h"
 #include "eng/particles.h"
-#include "eng/render_texture.h"
+#include "eng/runtime.h"
 #include "eng/scene.h"
 #include "eng/scheduler.h"
 #include "eng/services.h"

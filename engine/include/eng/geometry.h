@@ -6,74 +6,73 @@
 
 namespace eng {
 
-struct Vec2 {
+struct Point {
   float x = 0.0f;
   float y = 0.0f;
 
-  constexpr Vec2() = default;
-  constexpr Vec2(float px, float py) : x(px), y(py) {}
+  constexpr Point() = default;
+  constexpr Point(float px, float py) : x(px), y(py) {}
 
-  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr bool operator==(const Vec2&) const = default;
-  float distance(Vec2 o) const { return std::hypot(x - o.x, y - o.y); }
+  constexpr Point operator+(Point o) const { return {x + o.x, y + o.y}; }
+  constexpr Point operator-(Point o) const { return {x - o.x, y - o.y}; }
+  constexpr Point operator*(float s) const { return {x * s, y * s}; }
+  constexpr bool operator==(const Point&) const = default;
+  float distance(Point o) const { return std::hypot(x - o.x, y - o.y); }
 };
 
-struct Size {
+struct Extent {
   float width = 0.0f;
   float height = 0.0f;
 
-  constexpr Size() = default;
-  constexpr Size(float w, float h) : width(w), height(h) {}
-  constexpr bool operator==(const Size&) const = default;
+  constexpr Extent() = default;
+  constexpr Extent(float w, float h) : width(w), height(h) {}
+  constexpr bool operator==(const Extent&) const = default;
 };
 
 // Axis-aligned rectangle; origin is the lower-left corner. Both tests use closed edges, so a
 // zero-size rectangle on another's edge still meets it.
-struct Rect {
-  Vec2 origin;
-  Size size;
+struct Box {
+  Point origin;
+  Extent size;
 
-  constexpr Rect() = default;
-  constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+  constexpr Box() = default;
+  constexpr Box(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
 
-  float getMinX() const { return origin.x; }
-  float getMaxX() const { return origin.x + size.width; }
-  float getMinY() const { return origin.y; }
-  float getMaxY() const { return origin.y + size.height; }
-  float getMidX() const { return origin.x + size.width * 0.5f; }
-  float getMidY() const { return origin.y + size.height * 0.5f; }
+  float left() const { return origin.x; }
+  float right() const { return origin.x + size.width; }
+  float bottom() const { return origin.y; }
+  float top() const { return origin.y + size.height; }
+  float midX() const { return origin.x + size.width * 0.5f; }
+  float midY() const { return origin.y + size.height * 0.5f; }
 
-  bool containsPoint(Vec2 p) const {
-    return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+  bool contains(Point p) const {
+    return p.x >= left() && p.x <= right() && p.y >= bottom() && p.y <= top();
   }
-  bool intersectsRect(const Rect& r) const {
-    return !(r.getMinX() > getMaxX() || r.getMaxX() < getMinX() || r.getMinY() > getMaxY() ||
-             r.getMaxY() < getMinY());
+  bool overlaps(const Box& r) const {
+    return !(r.left() > right() || r.right() < left() || r.bottom() > top() || r.top() < bottom());
   }
-  constexpr bool operator==(const Rect&) const = default;
+  constexpr bool operator==(const Box&) const = default;
 };
 
-struct Color3B {
+struct Rgb {
   std::uint8_t r = 255, g = 255, b = 255;
-  constexpr bool operator==(const Color3B&) const = default;
-  static const Color3B WHITE;
-  static const Color3B BLACK;
+  constexpr bool operator==(const Rgb&) const = default;
+  static const Rgb kWhite;
+  static const Rgb kBlack;
 };
-inline constexpr Color3B Color3B::WHITE{255, 255, 255};
-inline constexpr Color3B Color3B::BLACK{0, 0, 0};
+inline constexpr Rgb Rgb::kWhite{255, 255, 255};
+inline constexpr Rgb Rgb::kBlack{0, 0, 0};
 
-struct Color4B {
+struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
-  constexpr bool operator==(const Color4B&) const = default;
+  constexpr bool operator==(const Rgba&) const = default;
 };
 
 // Column-vector affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-  Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this ∘ o: apply o first, then this.
   Affine operator*(const Affine& o) const {
     return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
@@ -86,7 +85,7 @@ struct Affine {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
   }
   // Axis-aligned hull of a rectangle after this transform.
-  Rect applyToRect(const Rect& r) const;
+  Box applyToRect(const Box& r) const;
 };
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "eng/director.h"
+#include "eng/runtime.h"
 #include "eng/services.h"
 
 namespace eng {
@@ -61,13 +61,13 @@ class Headless : public Observer {
     std::string assetsDir = "";  // empty: the repo's assets folder
   };
 
-  using AppFactory = std::function<std::unique_ptr<Application>()>;
+  using AppFactory = std::function<std::unique_ptr<App>()>;
   Headless(Options options, AppFactory makeApp);
   ~Headless() override;
 
   // Resets the engine, installs the services and runs the launch hook.
   void launch();
-  Application* app() const { return app_.get(); }
+  App* app() const { return app_.get(); }
 
   void frames(int n);
   void seconds(double s);  // whole frames, rounded
@@ -79,8 +79,8 @@ class Headless : public Observer {
   void cancel(float x, float y);
   void tap(float x, float y);
   // Down at the first point, one move per frame along the path for `secs`, up at the last.
-  void drag(std::vector<Vec2> path, double secs = 0.5);
-  void drag(Vec2 from, Vec2 to, double secs = 0.5) { drag({from, to}, secs); }
+  void drag(std::vector<Point> path, double secs = 0.5);
+  void drag(Point from, Point to, double secs = 0.5) { drag({from, to}, secs); }
   void key(int code = 6);  // press and release, then one frame
   void background();
   void foreground();
@@ -94,7 +94,7 @@ class Headless : public Observer {
   std::vector<Node*> findByPicture(const std::string& picture) const;
   std::vector<Node*> findByKind(const std::string& kind) const;
   // Scene-space centre of a node's bounding box (for tapping what is drawn).
-  Vec2 worldCentre(const Node* n) const;
+  Point worldCentre(const Node* n) const;
 
   Record& rec() { return rec_; }
   const Options& options() const { return options_; }
@@ -113,12 +113,12 @@ class Headless : public Observer {
   void onBurst(const std::string& file, float x, float y) override;
 
  private:
-  void input(EventDispatcher::TouchPhase phase, float x, float y);
+  void input(InputRouter::FingerPhase phase, float x, float y);
   void installHost();
 
   Options options_;
   AppFactory makeApp_;
-  std::unique_ptr<Application> app_;
+  std::unique_ptr<App> app_;
   std::string tempDir_;
   StandInHost* host_ = nullptr;  // owned by the process-wide bridge slot
   std::vector<std::pair<std::string, std::function<float()>>> handlers_;

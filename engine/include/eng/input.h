@@ -13,140 +13,135 @@ class Node;
 
 // One finger. Locations are in scene coordinates (origin lower left); view coordinates have
 // y pointing down. With the exact-fit 1024 x 768 view the two differ only by the flip of y.
-class Touch {
+class Finger {
  public:
-  int getId() const { return id_; }
-  Vec2 getLocation() const { return location_; }
-  Vec2 getPreviousLocation() const { return previous_; }
-  Vec2 getStartLocation() const { return start_; }
-  Vec2 getLocationInView() const;
-  Vec2 getPreviousLocationInView() const;
+  int id() const { return id_; }
+  Point point() const { return location_; }
+  Point previousPoint() const { return previous_; }
+  Point startPoint() const { return start_; }
+  Point viewPoint() const;
+  Point previousViewPoint() const;
 
   // Engine side.
-  void set(int id, Vec2 location, Vec2 previous, Vec2 start) {
+  void set(int id, Point location, Point previous, Point start) {
     id_ = id, location_ = location, previous_ = previous, start_ = start;
   }
 
  private:
   int id_ = 0;
-  Vec2 location_;
-  Vec2 previous_;
-  Vec2 start_;
+  Point location_;
+  Point previous_;
+  Point start_;
 };
 
 // Opaque event handed to handlers; the game never looks inside.
-class Event {
+class InputEvent {
  public:
-  void stopPropagation() { stopped_ = true; }
-  bool isStopped() const { return stopped_; }
+  void stopHere() { stopped_ = true; }
+  bool stoppedHere() const { return stopped_; }
 
  private:
   bool stopped_ = false;
 };
 
-enum class KeyCode : int {
-  KEY_NONE = 0,
-  KEY_BACK = 6,
-  KEY_ESCAPE = 6,  // the device back key and the desktop's Escape both arrive as 6
+enum class Key : int {
+  None = 0,
+  Back = 6,
+  Escape = 6,  // the device back key and the desktop's Escape both arrive as 6
 };
 
-class EventListener {
+class Listener {
  public:
-  virtual ~EventListener() = default;
-  Node* getNode() const { return node_; }
+  virtual ~Listener() = default;
+  Node* node() const { return node_; }
   void setEnabled(bool e) { enabled_ = e; }
   bool isEnabled() const { return enabled_; }
 
  private:
-  friend class EventDispatcher;
+  friend class InputRouter;
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool removed_ = false;     // removed during a dispatch; freed once it ends
   std::uint64_t order_ = 0;  // registration order, for stable sorting
 };
 
-class EventListenerTouchOneByOne : public EventListener {
+class FingerListener : public Listener {
  public:
-  static std::unique_ptr<EventListenerTouchOneByOne> create() {
-    return std::make_unique<EventListenerTouchOneByOne>();
-  }
-  void setSwallowTouches(bool s) { swallow = s; }
-  bool isSwallowTouches() const { return swallow; }
+  static std::unique_ptr<FingerListener> make() { return std::make_unique<FingerListener>(); }
+  void setConsuming(bool s) { swallow = s; }
+  bool isConsuming() const { return swallow; }
 
-  std::function<bool(Touch*, Event*)> onTouchBegan;
-  std::function<void(Touch*, Event*)> onTouchMoved;
-  std::function<void(Touch*, Event*)> onTouchEnded;
-  std::function<void(Touch*, Event*)> onTouchCancelled;
+  std::function<bool(Finger*, InputEvent*)> onDown;
+  std::function<void(Finger*, InputEvent*)> onMove;
+  std::function<void(Finger*, InputEvent*)> onUp;
+  std::function<void(Finger*, InputEvent*)> onCancel;
   bool swallow = false;
 
  private:
-  friend class EventDispatcher;
+  friend class InputRouter;
   std::vector<int> claimed_;  // ids of touches this listener took
 };
 
 // Never claims or blocks a touch; kept so panels can register their empty handlers.
-class EventListenerTouchAllAtOnce : public EventListener {
+class AllFingersListener : public Listener {
  public:
-  static std::unique_ptr<EventListenerTouchAllAtOnce> create() {
-    return std::make_unique<EventListenerTouchAllAtOnce>();
+  static std::unique_ptr<AllFingersListener> make() {
+    return std::make_unique<AllFingersListener>();
   }
-  std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
-  std::function<void(const std::vector<Touch*>&, Event*)> onTouchesMoved;
-  std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
-  std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
+  std::function<void(const std::vector<Finger*>&, InputEvent*)> onAllDown;
+  std::function<void(const std::vector<Finger*>&, InputEvent*)> onAllMove;
+  std::function<void(const std::vector<Finger*>&, InputEvent*)> onAllUp;
+  std::function<void(const std::vector<Finger*>&, InputEvent*)> onAllCancel;
 };
 
-class EventListenerKeyboard : public EventListener {
+class KeyListener : public Listener {
  public:
-  static std::unique_ptr<EventListenerKeyboard> create() {
-    return std::make_unique<EventListenerKeyboard>();
-  }
-  std::function<void(KeyCode, Event*)> onKeyPressed;
-  std::function<void(KeyCode, Event*)> onKeyReleased;
+  static std::unique_ptr<KeyListener> make() { return std::make_unique<KeyListener>(); }
+  std::function<void(Key, InputEvent*)> onKeyDown;
+  std::function<void(Key, InputEvent*)> onKeyUp;
 };
 
 // Delivers input to listeners. A listener is active only while its node is in an entered
 // scene and visible with all its ancestors. Touch listeners are tried top-most first.
-class EventDispatcher {
+class InputRouter {
  public:
   // Registers a listener bound to a node (scene-graph priority); returns a weak handle.
-  EventListener* addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListener> listener,
-                                                        Node* node);
+  Listener* listen(std::unique_ptr<Listener> listener, Node* node);
   // Removes the listeners bound to this node only (not its children's). Safe during dispatch.
-  void removeEventListenersForTarget(Node* node);
-  void removeEventListener(EventListener* listener);
+  void dropListenersOf(Node* node);
+  void dropListener(Listener* listener);
   // The global on/off switch: while off, events are dropped.
   void setEnabled(bool on) { enabled_ = on; }
   bool isEnabled() const { return enabled_; }
 
   // Engine side: one phase of one finger, in scene coordinates.
-  enum class TouchPhase { Began, Moved, Ended, Cancelled };
-  void dispatchTouch(TouchPhase phase, int id, Vec2 location);
-  void dispatchKey(KeyCode code, bool pressed);
+  enum class FingerPhase { Began, Moved, Ended, Cancelled };
+  void routeFinger(FingerPhase phase, int id, Point location);
+  void routeKey(Key code, bool pressed);
   // Cancels every claimed touch (transition start, scene switch, pause).
-  void cancelAllTouches();
-  bool hasActiveTouch() const;
+  void cancelFingers();
+  bool hasFingerDown() const;
   std::size_t listenerCount() const { return listeners_.size(); }
   // Is this listener still registered (and not removed)?
-  bool hasListener(const EventListener* listener) const;
+  bool hasListener(const Listener* listener) const;
   // Drops every listener (used when the engine is torn down).
   void clear();
 
  private:
   struct ActiveTouch {
     int id = 0;
-    Touch touch;
+    Finger touch;
   };
-  std::vector<EventListener*> orderedTouchListeners();
+  std::vector<Listener*> orderedTouchListeners();
   // Active: in an entered scene and visible with every ancestor.
-  bool isActive(const EventListener* l) const;
+  bool isActive(const Listener* l) const;
   // Alive: registered, enabled and in an entered scene (visibility aside).
-  bool isAlive(const EventListener* l) const;
+  bool isAlive(const Listener* l) const;
   ActiveTouch* findTouch(int id);
   void finishTouch(int id, bool cancelled);
   void purgeRemoved();
 
-  std::vector<std::unique_ptr<EventListener>> listeners_;
+  std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<ActiveTouch> touches_;
   std::uint64_t nextOrder_ = 1;
   bool enabled_ = true;

@@ -14,7 +14,7 @@ namespace eng {
 
 // A found static method. `handle` is the back-end's own identity for it.
 struct JavaMethod {
-  std::string classPath;  // slash form, e.g. "org/tidora/game/AppActivity"
+  std::string classPath;  // slash form, e.g. "org/tidora/host/TidoraActivity"
   std::string name;
   std::string signature;  // JNI form, e.g. "(Ljava/lang/String;)V"
   const void* handle = nullptr;

@@ -1,5 +1,5 @@
-// The node tree. A parent owns its children; a scene owns its tree; the director owns the
-// running and the outgoing scene. Objects made by a factory sit in the director's pool until
+// The node tree. A parent owns its children; a scene owns its tree; the runtime owns the
+// running and the outgoing scene. Objects made by a factory sit in the runtime's pool until
 // they are attached, and are freed at the end of the frame if they never are.
 #pragma once
 
@@ -48,141 +48,141 @@ TimerKey makeTimerKey(const void* owner, void (T::*fn)(float)) {
 
 class Node {
  public:
-  static Node* create();
+  static Node* make();
   Node();
   virtual ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
-  // Kind name for traces and dumps ("Node", "Sprite", "Layer", ...); the game's layers report
+  // Kind name for traces and dumps ("Node", "Sprite", "Pane", ...); the game's layers report
   // their own class name through className().
   virtual const char* kind() const { return "Node"; }
   virtual std::string className() const { return kind(); }
 
   // --- tree ---
-  // Takes the child out of the director's pool (or fails with a log line if it already has
+  // Takes the child out of the runtime's pool (or fails with a log line if it already has
   // a parent). z and tag, when given, are set on the child.
-  void addChild(Node* child);
-  void addChild(Node* child, int localZOrder);
-  void addChild(Node* child, int localZOrder, int tag);
+  void attach(Node* child);
+  void attach(Node* child, int depth);
+  void attach(Node* child, int depth, int tag);
   // Detaches this node; its timers, actions and listeners (and its subtree's) stop at once and
   // the memory goes at the end of the frame.
-  void removeFromParent();
-  void removeFromParentAndCleanup(bool cleanup) {
+  void detach();
+  void detach(bool cleanup) {
     (void)cleanup;
-    removeFromParent();
+    detach();
   }
-  Node* getParent() const { return parent_; }
+  Node* parent() const { return parent_; }
   // Children in draw order: (z, arrival), later arrivals on top.
-  std::vector<Node*> getChildren() const;
-  std::size_t getChildrenCount() const { return children_.size(); }
-  Node* getChildByTag(int tag) const;
-  Scene* getScene() const;
+  std::vector<Node*> children() const;
+  std::size_t childCount() const { return children_.size(); }
+  Node* childWithTag(int tag) const;
+  Scene* scene() const;
   // True while the node is in a scene that has entered (running, or either side of a
   // transition).
-  bool isRunning() const { return running_; }
+  bool isLive() const { return running_; }
 
   // --- state ---
-  void setLocalZOrder(int z);
-  int getLocalZOrder() const { return z_; }
+  void setDepth(int z);
+  int depth() const { return z_; }
   void setTag(int tag) { tag_ = tag; }
-  int getTag() const { return tag_; }
+  int tag() const { return tag_; }
   void setName(const std::string& n) { name_ = n; }
-  const std::string& getName() const { return name_; }
-  void setVisible(bool v) { visible_ = v; }
-  bool isVisible() const { return visible_; }
+  const std::string& name() const { return name_; }
+  void setShown(bool v) { visible_ = v; }
+  bool isShown() const { return visible_; }
   // The node's own opacity; it does not cascade to children.
-  void setOpacity(int o) { opacity_ = o < 0 ? 0 : (o > 255 ? 255 : o); }
-  int getOpacity() const { return opacity_; }
+  void setAlpha(int o) { opacity_ = o < 0 ? 0 : (o > 255 ? 255 : o); }
+  int alpha() const { return opacity_; }
 
-  virtual void setPosition(const Vec2& p) { position_ = p; }
-  void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-  const Vec2& getPosition() const { return position_; }
-  float getPositionX() const { return position_.x; }
-  float getPositionY() const { return position_.y; }
-  void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-  void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+  virtual void place(const Point& p) { position_ = p; }
+  void place(float x, float y) { place(Point(x, y)); }
+  const Point& position() const { return position_; }
+  float x() const { return position_.x; }
+  float y() const { return position_.y; }
+  void setX(float x) { place(Point(x, position_.y)); }
+  void setY(float y) { place(Point(position_.x, y)); }
 
   void setScale(float s) { scaleX_ = scaleY_ = s; }
   void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
   void setScaleX(float s) { scaleX_ = s; }
   void setScaleY(float s) { scaleY_ = s; }
-  float getScale() const { return scaleX_; }
-  float getScaleX() const { return scaleX_; }
-  float getScaleY() const { return scaleY_; }
+  float scale() const { return scaleX_; }
+  float scaleX() const { return scaleX_; }
+  float scaleY() const { return scaleY_; }
   // Degrees, clockwise positive.
-  void setRotation(float deg) { rotation_ = deg; }
-  float getRotation() const { return rotation_; }
-  void setAnchorPoint(const Vec2& a) { anchor_ = a; }
-  const Vec2& getAnchorPoint() const { return anchor_; }
-  virtual void setContentSize(const Size& s) { contentSize_ = s; }
-  const Size& getContentSize() const { return contentSize_; }
-  void setFlippedX(bool f) { flipX_ = f; }
-  bool isFlippedX() const { return flipX_; }
+  void setAngle(float deg) { rotation_ = deg; }
+  float angle() const { return rotation_; }
+  void setPivot(const Point& a) { anchor_ = a; }
+  const Point& pivot() const { return anchor_; }
+  virtual void setExtent(const Extent& s) { contentSize_ = s; }
+  const Extent& extent() const { return contentSize_; }
+  void setMirrored(bool f) { flipX_ = f; }
+  bool isMirrored() const { return flipX_; }
 
   // --- geometry ---
   // Local space to parent space.
-  virtual Affine nodeToParentTransform() const;
-  Affine nodeToWorldTransform() const;
-  Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+  virtual Affine toParentTransform() const;
+  Affine toWorldTransform() const;
+  Affine fromWorldTransform() const { return toWorldTransform().inverse(); }
   // Hull of the content rectangle in the parent's space (ancestors not included).
-  Rect getBoundingBox() const;
-  Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
-  Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+  Box bounds() const;
+  Point worldToLocal(const Point& worldPoint) const;
+  Point localToWorld(const Point& nodePoint) const;
 
   // --- actions (owned by the engine; they end with the node) ---
-  Action* runAction(std::unique_ptr<Action> action);
-  void stopAllActions();
-  void stopAction(Action* action);
-  std::size_t getNumberOfRunningActions() const;
+  Action* animate(std::unique_ptr<Action> action);
+  void stopActions();
+  void cancelAction(Action* action);
+  std::size_t actionCount() const;
 
   // --- keyed timers; a key has at most one entry, and scheduling again replaces it ---
   using TimerFn = std::function<void(float)>;
-  void scheduleKeyed(const TimerKey& key, TimerFn fn, float interval, bool repeat, float delay);
-  void unscheduleKeyed(const TimerKey& key);
-  bool isScheduledKeyed(const TimerKey& key) const;
-  void unscheduleAll();
+  void addTimer(const TimerKey& key, TimerFn fn, float interval, bool repeat, float delay);
+  void removeTimer(const TimerKey& key);
+  bool hasTimer(const TimerKey& key) const;
+  void removeTimers();
 
   template <class T>
-  void schedule(void (T::*fn)(float), float interval = 0.0f) {
+  void tickEvery(void (T::*fn)(float), float interval = 0.0f) {
     T* self = static_cast<T*>(this);
-    scheduleKeyed(
+    addTimer(
         makeTimerKey(this, fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, true,
         interval);
   }
   template <class T>
-  void scheduleOnce(void (T::*fn)(float), float delay) {
+  void tickOnce(void (T::*fn)(float), float delay) {
     T* self = static_cast<T*>(this);
-    scheduleKeyed(
+    addTimer(
         makeTimerKey(this, fn), [self, fn](float dt) { (self->*fn)(dt); }, 0.0f, false, delay);
   }
   template <class T>
-  void unschedule(void (T::*fn)(float)) {
-    unscheduleKeyed(makeTimerKey(this, fn));
+  void stopTicking(void (T::*fn)(float)) {
+    removeTimer(makeTimerKey(this, fn));
   }
   template <class T>
-  bool isScheduled(void (T::*fn)(float)) const {
-    return isScheduledKeyed(makeTimerKey(this, fn));
+  bool isTicking(void (T::*fn)(float)) const {
+    return hasTimer(makeTimerKey(this, fn));
   }
   // Per-frame update hook (interval 0), keyed like any other timer.
-  void scheduleUpdate();
-  virtual void update(float /*dt*/) {}
+  void tickEveryFrame();
+  virtual void tick(float /*dt*/) {}
 
   // --- lifecycle hooks run by the engine ---
-  virtual void onEnter();
+  virtual void onArrive();
   // The "on leaving" hook: stops the node's timers, actions and listeners for good.
-  virtual void onExit();
+  virtual void onLeave();
 
   // Drawing: visits the subtree (children with z < 0, self, then z >= 0).
-  void visit(Renderer& r, const Affine& parentToWorld, bool parentVisible = true);
-  virtual void draw(Renderer& r, const Affine& nodeToWorld);
+  void drawTree(Renderer& r, const Affine& parentToWorld, bool parentVisible = true);
+  virtual void paint(Renderer& r, const Affine& nodeToWorld);
 
  protected:
   // Called after the node is attached or detached; used by widgets that cache ancestors.
   virtual void onParentChanged() {}
 
  private:
-  friend class Director;
+  friend class Runtime;
   friend class Scene;
   void setRunningRecursive(bool running);
   void sortChildren() const;
@@ -196,36 +196,36 @@ class Node {
   std::string name_;
   bool visible_ = true;
   int opacity_ = 255;
-  Vec2 position_;
+  Point position_;
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
   float rotation_ = 0.0f;
-  Vec2 anchor_;
-  Size contentSize_;
+  Point anchor_;
+  Extent contentSize_;
   bool flipX_ = false;
   bool running_ = false;
 };
 
 // T(translate) * R(rotation, clockwise) * S(sx, sy) * T(-pivot): the map every node uses.
-Affine makeNodeTransform(Vec2 translate, Vec2 pivot, float sx, float sy, float rotationDeg);
+Affine makeNodeTransform(Point translate, Point pivot, float sx, float sy, float rotationDeg);
 
-// Puts a freshly built object into the director's pool; it is freed at the end of the frame
+// Puts a freshly built object into the runtime's pool; it is freed at the end of the frame
 // unless it has been attached by then.
-Node* autoreleaseNode(std::unique_ptr<Node> node);
+Node* nodeIntoPool(std::unique_ptr<Node> node);
 template <class T>
-T* autorelease(T* raw) {
-  return static_cast<T*>(autoreleaseNode(std::unique_ptr<Node>(raw)));
+T* intoPool(T* raw) {
+  return static_cast<T*>(nodeIntoPool(std::unique_ptr<Node>(raw)));
 }
 
-// Factory helper for engine node types with a bool init(args...) step.
+// Factory helper for engine node types with a bool setUp(args...) step.
 template <class T, class... Args>
-T* createNode(Args&&... args) {
+T* makeNode(Args&&... args) {
   T* n = new T();
-  if (!n->init(std::forward<Args>(args)...)) {
+  if (!n->setUp(std::forward<Args>(args)...)) {
     delete n;
     return nullptr;
   }
-  return autorelease(n);
+  return intoPool(n);
 }
 
 }  // namespace eng

@@ -14,18 +14,18 @@ struct ParticleDescription;  // parsed file; see particles.cpp
 
 // Positions and velocities are in the emitter's own space (units, units per second).
 struct Particle {
-  Vec2 pos;
-  Vec2 vel;
+  Point pos;
+  Point vel;
   float life = 0.0f;
   float age = 0.0f;
   float size = 0.0f;
   float endSize = 0.0f;
-  Color4B start;
-  Color4B end;
+  Rgba start;
+  Rgba end;
 
   // Current diameter and colour, interpolated over the particle's life.
   float currentSize() const;
-  Color4B currentColor() const;
+  Rgba currentColor() const;
 };
 
 // Starts at once and runs by itself; a finite emitter removes itself from its parent once it and
@@ -40,26 +40,26 @@ struct Particle {
 //   endSizeVariance (diameters), startColor, startColorVariance, endColor (dicts of red,
 //   green, blue, alpha in [0, 1]), texture (picture name; absent: a soft round dot) and
 //   additive (true/false).
-class ParticleSystemQuad : public Node {
+class Emitter : public Node {
  public:
-  static ParticleSystemQuad* create(const std::string& file);
-  ParticleSystemQuad();
-  ~ParticleSystemQuad() override;
-  const char* kind() const override { return "ParticleSystem"; }
-  bool init(const std::string& file);
-  const std::string& getFile() const { return file_; }
+  static Emitter* make(const std::string& file);
+  Emitter();
+  ~Emitter() override;
+  const char* kind() const override { return "Emitter"; }
+  bool setUp(const std::string& file);
+  const std::string& file() const { return file_; }
   bool isActive() const { return active_; }
   // True when the file could not be used and the default burst stands in.
   bool isFallback() const { return fallback_; }
   // Seconds the emitter emits; negative: forever.
-  float getDuration() const;
+  float duration() const;
   const std::vector<Particle>& particles() const { return particles_; }
   // Empty: the built-in soft dot.
   const std::string& texturePicture() const;
   bool isAdditive() const;
-  void onEnter() override;
-  void update(float dt) override;
-  void draw(Renderer& r, const Affine& nodeToWorld) override;
+  void onArrive() override;
+  void tick(float dt) override;
+  void paint(Renderer& r, const Affine& nodeToWorld) override;
 
   // Test aid: forgets parsed files, so that a changed file is read again.
   static void clearCache();

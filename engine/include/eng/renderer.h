@@ -9,42 +9,42 @@
 namespace eng {
 
 class Sprite;
-class LayerColor;
-class Label;
-class LoadingBar;
-class ParticleSystemQuad;
-class RenderTexture;
-class MenuItemImage;
-class Button;
-class ScrollView;
+class ColourPane;
+class Caption;
+class ProgressBar;
+class Emitter;
+class Canvas;
+class TapItem;
+class PushButton;
+class ScrollPane;
 
 class Renderer {
  public:
   virtual ~Renderer() = default;
   // Draws a picture (or its placeholder) of the given content size in local space
   // [0,w] x [0,h] mapped through `world`.
-  virtual void drawPicture(const std::string& picture, Size contentSize, const Affine& world,
-                           int opacity, bool flipX, Color3B tint) = 0;
-  virtual void drawRect(Size size, const Affine& world, Color4B color) = 0;
-  virtual void drawLabel(const Label& label, const Affine& world) = 0;
-  virtual void drawLoadingBar(const LoadingBar& bar, const Affine& world) = 0;
-  virtual void drawParticles(const ParticleSystemQuad& ps, const Affine& world) = 0;
-  virtual void drawRenderTexture(const RenderTexture& rt, const Affine& world) = 0;
+  virtual void drawPicture(const std::string& picture, Extent contentSize, const Affine& world,
+                           int opacity, bool flipX, Rgb tint) = 0;
+  virtual void drawRect(Extent size, const Affine& world, Rgba color) = 0;
+  virtual void drawLabel(const Caption& label, const Affine& world) = 0;
+  virtual void drawLoadingBar(const ProgressBar& bar, const Affine& world) = 0;
+  virtual void drawParticles(const Emitter& ps, const Affine& world) = 0;
+  virtual void drawCanvas(const Canvas& rt, const Affine& world) = 0;
   // Clipping for scroll views (world-space rectangle); nested pushes intersect.
-  virtual void pushClip(const Rect& worldRect) = 0;
+  virtual void pushClip(const Box& worldRect) = 0;
   virtual void popClip() = 0;
 };
 
 // Draws nothing; the headless test build uses it.
 class NullRenderer : public Renderer {
  public:
-  void drawPicture(const std::string&, Size, const Affine&, int, bool, Color3B) override {}
-  void drawRect(Size, const Affine&, Color4B) override {}
-  void drawLabel(const Label&, const Affine&) override {}
-  void drawLoadingBar(const LoadingBar&, const Affine&) override {}
-  void drawParticles(const ParticleSystemQuad&, const Affine&) override {}
-  void drawRenderTexture(const RenderTexture&, const Affine&) override {}
-  void pushClip(const Rect&) override {}
+  void drawPicture(const std::string&, Extent, const Affine&, int, bool, Rgb) override {}
+  void drawRect(Extent, const Affine&, Rgba) override {}
+  void drawLabel(const Caption&, const Affine&) override {}
+  void drawLoadingBar(const ProgressBar&, const Affine&) override {}
+  void drawParticles(const Emitter&, const Affine&) override {}
+  void drawCanvas(const Canvas&, const Affine&) override {}
+  void pushClip(const Box&) override {}
   void popClip() override {}
 };
 

@@ -9,17 +9,17 @@
 
 namespace eng {
 
-class Scheduler {
+class TimerQueue {
  public:
   // A key has at most one entry; scheduling it again replaces the entry and counts the delay
   // from now. Interval/delay 0 first runs in the next frame.
-  void schedule(const TimerKey& key, Node* target, Node::TimerFn fn, double interval, bool repeat,
-                double delay, double now, std::uint64_t frame);
-  void unschedule(const TimerKey& key);
-  void unscheduleAllForTarget(const Node* target);
-  bool isScheduled(const TimerKey& key) const;
+  void tickEvery(const TimerKey& key, Node* target, Node::TimerFn fn, double interval, bool repeat,
+                 double delay, double now, std::uint64_t frame);
+  void stopTicking(const TimerKey& key);
+  void removeAllOf(const Node* target);
+  bool isTicking(const TimerKey& key) const;
   // Runs due timers of running targets, ordered by due time then scheduling order.
-  void update(double now, std::uint64_t frame);
+  void tick(double now, std::uint64_t frame);
   void clear();
   std::size_t size() const { return timers_.size(); }
 

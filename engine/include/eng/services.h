@@ -64,12 +64,12 @@ class Settings {
   void open(const std::string& path);
   const std::string& path() const { return path_; }
 
-  int getIntegerForKey(const char* key);
-  int getIntegerForKey(const char* key, int defaultValue);
-  bool getBoolForKey(const char* key);
-  bool getBoolForKey(const char* key, bool defaultValue);
-  void setIntegerForKey(const char* key, int value);
-  void setBoolForKey(const char* key, bool value);
+  int intValue(const char* key);
+  int intValue(const char* key, int defaultValue);
+  bool boolValue(const char* key);
+  bool boolValue(const char* key, bool defaultValue);
+  void storeInt(const char* key, int value);
+  void storeBool(const char* key, bool value);
   // Returns false when the file could not be written (the values stay in memory).
   bool flush();
   // Test aid: the raw map.
@@ -94,14 +94,14 @@ class AudioSink {
   virtual void resumeMusic() {}
   virtual void stopMusic() {}
   virtual void setMusicVolume(float) {}
-  virtual void playEffect(unsigned /*id*/, const std::string& /*file*/, bool /*loop*/) {}
-  virtual void stopEffect(unsigned /*id*/) {}
-  virtual void stopAllEffects() {}
-  virtual void pauseAllEffects() {}
-  virtual void resumeAllEffects() {}
-  virtual void setEffectsVolume(float) {}
+  virtual void playSound(unsigned /*id*/, const std::string& /*file*/, bool /*loop*/) {}
+  virtual void stopSound(unsigned /*id*/) {}
+  virtual void stopAllSounds() {}
+  virtual void pauseAllSounds() {}
+  virtual void resumeAllSounds() {}
+  virtual void setSoundVolume(float) {}
   // Lets the facade know when a one-shot effect has finished (optional).
-  virtual bool isEffectPlaying(unsigned /*id*/) { return true; }
+  virtual bool isSoundPlaying(unsigned /*id*/) { return true; }
 };
 
 class Audio {
@@ -109,28 +109,28 @@ class Audio {
   static Audio& instance();
   void setSink(std::unique_ptr<AudioSink> sink);
 
-  void playBackgroundMusic(const char* file, bool loop = false);
-  void pauseBackgroundMusic();
+  void playMusic(const char* file, bool loop = false);
+  void pauseMusic();
   // No-op unless paused.
-  void resumeBackgroundMusic();
-  void stopBackgroundMusic();
-  bool isBackgroundMusicPlaying() const { return musicState_ == MusicState::Playing; }
-  bool isBackgroundMusicPaused() const { return musicState_ == MusicState::Paused; }
-  void setBackgroundMusicVolume(float v);
-  float getBackgroundMusicVolume() const { return musicVolume_; }
+  void resumeMusic();
+  void stopMusic();
+  bool musicPlaying() const { return musicState_ == MusicState::Playing; }
+  bool musicPaused() const { return musicState_ == MusicState::Paused; }
+  void setMusicVolume(float v);
+  float musicVolume() const { return musicVolume_; }
 
   // Ids start at 1 and are never reused; at volume 0 calls still return ids.
-  unsigned playEffect(const char* file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                      float gain = 1.0f);
+  unsigned playSound(const char* file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                     float gain = 1.0f);
   // Unknown, finished or 0 ids do nothing.
-  void stopEffect(unsigned id);
-  void stopAllEffects();
-  void pauseAllEffects();
-  void resumeAllEffects();
-  void setEffectsVolume(float v);
-  float getEffectsVolume() const { return effectsVolume_; }
+  void stopSound(unsigned id);
+  void stopAllSounds();
+  void pauseAllSounds();
+  void resumeAllSounds();
+  void setSoundVolume(float v);
+  float soundVolume() const { return effectsVolume_; }
   // Effects still counted as playing (looping ones until stopped; paused ones are not).
-  std::vector<unsigned> playingEffects() const;
+  std::vector<unsigned> playingSounds() const;
   const std::string& currentMusic() const { return music_; }
   void reset();
 
@@ -163,7 +163,7 @@ class Platform {
   std::string deviceLanguageCode() const { return language_; }
   void setDeviceLanguageCode(std::string code) { language_ = std::move(code); }
   // Fire and forget. Only https addresses are opened.
-  void openURL(const std::string& url);
+  void openLink(const std::string& url);
   // What actually opens a link (desktop: xdg-open without a shell; tests: nothing).
   void setLinkOpener(std::function<void(const std::string&)> f) { opener_ = std::move(f); }
 

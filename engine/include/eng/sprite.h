@@ -22,14 +22,14 @@ class PictureCatalogue {
   // Manifest lines: "<width> <height> <name>" (the name may hold spaces); '#' comments.
   // Returns false (and logs) when the file cannot be read.
   bool loadManifest(const std::string& path);
-  void declare(const std::string& name, Size size);
+  void declare(const std::string& name, Extent size);
   void setAssetsDir(const std::string& dir) { assetsDir_ = dir; }
   const std::string& assetsDir() const { return assetsDir_; }
   // A back-end installs this to read real files' sizes (returns nullopt when absent).
-  using Probe = std::function<std::optional<Size>(const std::string& path)>;
+  using Probe = std::function<std::optional<Extent>(const std::string& path)>;
   void setProbe(Probe probe) { probe_ = std::move(probe); }
 
-  Size sizeOf(const std::string& name);
+  Extent sizeOf(const std::string& name);
   bool isPlaceholder(const std::string& name);
   bool isDeclared(const std::string& name) const { return declared_.count(name) != 0; }
   // Names asked for since the last reset that no manifest line declares, sorted. The headless
@@ -40,65 +40,57 @@ class PictureCatalogue {
 
  private:
   struct Entry {
-    Size size;
+    Extent size;
     bool placeholder = true;
   };
-  std::unordered_map<std::string, Size> declared_;
+  std::unordered_map<std::string, Extent> declared_;
   std::unordered_map<std::string, Entry> resolved_;
   std::string assetsDir_ = "assets";
   Probe probe_;
 };
 
-enum class BlendFactor {
-  ZERO,
-  ONE,
-  SRC_ALPHA,
-  ONE_MINUS_SRC_ALPHA,
-  DST_ALPHA,
-  ONE_MINUS_DST_ALPHA
-};
-struct BlendFunc {
-  BlendFactor src = BlendFactor::ONE;
-  BlendFactor dst = BlendFactor::ONE_MINUS_SRC_ALPHA;
-  bool operator==(const BlendFunc&) const = default;
+enum class BlendFactor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha };
+struct Blend {
+  BlendFactor src = BlendFactor::One;
+  BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+  bool operator==(const Blend&) const = default;
 };
 
 class Sprite : public Node {
  public:
   // Never fails: a missing picture is a placeholder of its declared size.
-  static Sprite* create(const std::string& picture);
+  static Sprite* make(const std::string& picture);
   const char* kind() const override { return "Sprite"; }
-  bool init(const std::string& picture);
+  bool setUp(const std::string& picture);
 
   // Takes the whole new picture and its size; keeps position, anchor, scale and rotation.
-  void setTexture(const std::string& picture);
-  void setSpriteFrame(const std::string& picture) { setTexture(picture); }
-  const std::string& getPictureName() const { return picture_; }
-  void setBlendFunc(const BlendFunc& b) { blend_ = b; }
-  const BlendFunc& getBlendFunc() const { return blend_; }
+  void setPicture(const std::string& picture);
+  const std::string& pictureName() const { return picture_; }
+  void setBlend(const Blend& b) { blend_ = b; }
+  const Blend& blend() const { return blend_; }
   // Tint multiplied into the picture's colour (white: unchanged).
-  void setColor(const Color3B& c) { color_ = c; }
-  const Color3B& getColor() const { return color_; }
-  void draw(Renderer& r, const Affine& nodeToWorld) override;
+  void setColour(const Rgb& c) { color_ = c; }
+  const Rgb& colour() const { return color_; }
+  void paint(Renderer& r, const Affine& nodeToWorld) override;
 
  private:
   std::string picture_;
-  BlendFunc blend_;
-  Color3B color_;
+  Blend blend_;
+  Rgb color_;
 };
 
 // A list of picture names shown one after another, d seconds each. Repeats and gaps allowed.
-// Shared by every Animate made from it.
-class Animation {
+// Shared by every flipThrough made from it.
+class Flipbook {
  public:
-  static std::shared_ptr<Animation> create(std::vector<std::string> frames, float delayPerFrame,
-                                           unsigned loops = 1);
+  static std::shared_ptr<Flipbook> make(std::vector<std::string> frames, float secondsPerFrame,
+                                        unsigned loops = 1);
   const std::vector<std::string>& frames() const { return frames_; }
-  float delayPerFrame() const { return delay_; }
+  float secondsPerFrame() const { return delay_; }
   unsigned loops() const { return loops_; }
   float duration() const { return delay_ * static_cast<float>(frames_.size()) * loops_; }
 
-  Animation(std::vector<std::string> frames, float delay, unsigned loops)
+  Flipbook(std::vector<std::string> frames, float delay, unsigned loops)
       : frames_(std::move(frames)), delay_(delay), loops_(loops) {}
 
  private:

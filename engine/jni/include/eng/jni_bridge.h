@@ -18,7 +18,7 @@ namespace eng {
 //     setDeviceLanguage(String code), from any thread; setDataDir(String dir), the app's private
 //     folder for the settings file, before the first surface.
 inline constexpr const char* kEngineNativeClass = "org/tidora/engine/EngineNative";
-// Opens links: static void openURL(String url).
+// Opens links: static void openLink(String url).
 inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelper";
 
 // Makes the bridge over a running VM; call it from the library's load hook, on the thread that
@@ -26,7 +26,7 @@ inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelpe
 // then serves every lookup: a thread attached from native code, such as the frame thread, would
 // otherwise see only the system classes. Without the anchor the loading thread's context class
 // loader is used, and failing that plain FindClass. It also readies the engine's natives: the
-// director is made here, on the loading thread, and links open through kEngineHelperClass.
+// runtime is made here, on the loading thread, and links open through kEngineHelperClass.
 std::unique_ptr<JavaBridge> makeJniBridge(JavaVM* vm, JNIEnv* loadEnv, const char* anchorClassPath);
 
 // The VM of the last bridge made (null before).

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "eng/director.h"
+#include "eng/runtime.h"
 #include "eng/services.h"
 
 namespace eng::sdl {
@@ -32,12 +32,12 @@ class Offscreen {
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;
 
-  // The director's frame: the running scene, or both scenes as a running transition shows them.
+  // The runtime's frame: the running scene, or both scenes as a running transition shows them.
   void renderFrame();
   // One subtree over a clear colour (tests and benchmarks).
-  void renderNode(Node* root, Color4B background = {0, 0, 0, 255});
+  void renderNode(Node* root, Rgba background = {0, 0, 0, 255});
   // Pixel (x, y) of the last frame, y up from the bottom row as in scenes.
-  Color4B pixel(int x, int y) const;
+  Rgba pixel(int x, int y) const;
   // Writes the last frame as PNG; on failure returns false and says why in `error`.
   bool savePng(const std::string& path, std::string* error = nullptr) const;
 
@@ -63,9 +63,9 @@ class Window {
     bool foreground = false;  // and restored
   };
   // Pumps the event queue. With `input` on, the left mouse button acts as one finger and Escape
-  // or Backspace as the back key (code 6), queued on the director.
+  // or Backspace as the back key (code 6), queued on the runtime.
   Events poll(bool input);
-  // Draws the director's frame and shows it.
+  // Draws the runtime's frame and shows it.
   void present();
   bool isMinimised() const { return minimised_; }
 
@@ -80,7 +80,7 @@ class Window {
 // Sound through SDL_mixer, from files under the assets folder. A missing file plays nothing and
 // is logged once; without an audio device every call does nothing (logged once) and nothing
 // fails.
-std::unique_ptr<AudioSink> createMixerSink(const std::string& assetsDir);
+std::unique_ptr<AudioSink> makeMixerSink(const std::string& assetsDir);
 
 // Opens an https link with the desktop's xdg-open, started directly (no shell).
 void openLinkOnDesktop(const std::string& url);

@@ -9,7 +9,7 @@ public final class EngineHelper {
 
   private EngineHelper() {}
 
-  public static synchronized void openURL(String url) {
+  public static synchronized void openLink(String url) {
     opened.add(url);
   }
 

@@ -1,7 +1,7 @@
 // Render textures and the software rasteriser that fills them. Pixels are premultiplied RGBA;
 // every blend factor applies to colour and alpha alike, with 8-bit rounding after each draw, so
 // repeated eraser stamps compound exactly as (1 - a)^k.
-#include "eng/render_texture.h"
+#include "eng/canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,7 @@ PictureSource& pictureSource() {
   return source;
 }
 
-PixelImagePtr flatImage(Color4B c) {
+PixelImagePtr flatImage(Rgba c) {
   auto img = std::make_shared<PixelImage>();
   img->width = 1;
   img->height = 1;
@@ -131,35 +131,35 @@ inline void normalRun(std::uint8_t* __restrict d, const std::uint8_t* __restrict
   }
 }
 
-// (ZERO, ONE_MINUS_SRC_ALPHA): d = d * (1 - a).
+// (ZERO, OneMinusSrcAlpha): d = d * (1 - a).
 TIDORA_BLEND_CLONES void eraseRuns(const Run* runs, std::size_t count) {
   for (std::size_t r = 0; r < count; ++r) eraseRun(runs[r].d, runs[r].k, runs[r].n * 2);
 }
 
-// (ONE, ONE_MINUS_SRC_ALPHA): d = s + d * (1 - a), premultiplied over.
+// (One, OneMinusSrcAlpha): d = s + d * (1 - a), premultiplied over.
 TIDORA_BLEND_CLONES void normalRuns(const Run* runs, std::size_t count) {
   for (std::size_t r = 0; r < count; ++r) normalRun(runs[r].d, runs[r].s, runs[r].k, runs[r].n * 2);
 }
 
 int factor(BlendFactor f, int sa, int da) {
   switch (f) {
-    case BlendFactor::ZERO:
+    case BlendFactor::Zero:
       return 0;
-    case BlendFactor::ONE:
+    case BlendFactor::One:
       return 255;
-    case BlendFactor::SRC_ALPHA:
+    case BlendFactor::SrcAlpha:
       return sa;
-    case BlendFactor::ONE_MINUS_SRC_ALPHA:
+    case BlendFactor::OneMinusSrcAlpha:
       return 255 - sa;
-    case BlendFactor::DST_ALPHA:
+    case BlendFactor::DstAlpha:
       return da;
-    case BlendFactor::ONE_MINUS_DST_ALPHA:
+    case BlendFactor::OneMinusDstAlpha:
       return 255 - da;
   }
   return 0;
 }
 
-void otherRuns(const BlendFunc& f, const Run* runs, std::size_t count) {
+void otherRuns(const Blend& f, const Run* runs, std::size_t count) {
   for (std::size_t r = 0; r < count; ++r) {
     std::uint8_t* d = runs[r].d;
     const std::uint8_t* s = runs[r].s;
@@ -174,13 +174,13 @@ void otherRuns(const BlendFunc& f, const Run* runs, std::size_t count) {
 
 enum class Kind { Erase, Normal, Other };
 
-Kind kindOf(const BlendFunc& b) {
-  if (b == BlendFunc{}) return Kind::Normal;
-  if (b == BlendFunc{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}) return Kind::Erase;
+Kind kindOf(const Blend& b) {
+  if (b == Blend{}) return Kind::Normal;
+  if (b == Blend{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}) return Kind::Erase;
   return Kind::Other;
 }
 
-void blendRuns(Kind kind, const BlendFunc& f, const Run* runs, std::size_t count) {
+void blendRuns(Kind kind, const Blend& f, const Run* runs, std::size_t count) {
   if (count == 0) return;
   switch (kind) {
     case Kind::Erase:
@@ -387,16 +387,16 @@ class RasterCache {
   Footprint scratch_;
 };
 
-class Canvas {
+class Raster {
  public:
-  Canvas(std::uint8_t* px, int w, int h) : px_(px), w_(w), h_(h) { clips_.push_back({0, 0, w, h}); }
+  Raster(std::uint8_t* px, int w, int h) : px_(px), w_(w), h_(h) { clips_.push_back({0, 0, w, h}); }
 
-  void pushClip(const Rect& r) {
+  void pushClip(const Box& r) {
     IRect c = clips_.back();
-    c.x0 = std::max(c.x0, static_cast<int>(std::ceil(r.getMinX() - 0.5f)));
-    c.y0 = std::max(c.y0, static_cast<int>(std::ceil(r.getMinY() - 0.5f)));
-    c.x1 = std::min(c.x1, static_cast<int>(std::ceil(r.getMaxX() - 0.5f)));
-    c.y1 = std::min(c.y1, static_cast<int>(std::ceil(r.getMaxY() - 0.5f)));
+    c.x0 = std::max(c.x0, static_cast<int>(std::ceil(r.left() - 0.5f)));
+    c.y0 = std::max(c.y0, static_cast<int>(std::ceil(r.bottom() - 0.5f)));
+    c.x1 = std::min(c.x1, static_cast<int>(std::ceil(r.right() - 0.5f)));
+    c.y1 = std::min(c.y1, static_cast<int>(std::ceil(r.top() - 0.5f)));
     clips_.push_back(c);
   }
   void popClip() {
@@ -407,17 +407,17 @@ class Canvas {
 
   // Draws the source over the local rectangle [0, lw] x [0, lh] mapped to texels by `m`, with
   // nearest-texel sampling: a pixel shows the texel under its centre.
-  void quad(const Source& src, float lw, float lh, const Affine& m, Color3B tint, int opacity,
-            bool flipX, const BlendFunc& blend) {
+  void quad(const Source& src, float lw, float lh, const Affine& m, Rgb tint, int opacity,
+            bool flipX, const Blend& blend) {
     if (src.iw <= 0 || src.ih <= 0 || lw <= 0.0f || lh <= 0.0f) return;
     float det = m.a * m.d - m.b * m.c;
     if (det == 0.0f || !std::isfinite(det)) return;
     Affine inv = m.inverse();
     const IRect clip = clips_.back();
 
-    Vec2 corners[4] = {m.apply({0, 0}), m.apply({lw, 0}), m.apply({0, lh}), m.apply({lw, lh})};
+    Point corners[4] = {m.apply({0, 0}), m.apply({lw, 0}), m.apply({0, lh}), m.apply({lw, lh})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
+    for (const Point& c : corners) {
       minX = std::min(minX, c.x);
       maxX = std::max(maxX, c.x);
       minY = std::min(minY, c.y);
@@ -464,7 +464,7 @@ class Canvas {
   struct Quad {
     TexelsPtr texels;
     Kind kind = Kind::Other;
-    BlendFunc blend;
+    Blend blend;
     Affine inv;
     IRect clip;
     float lw = 0, lh = 0, su = 0, sv = 0, u0 = 0, v0 = 0;
@@ -589,38 +589,38 @@ class Canvas {
 // Draws into a canvas; sprites come through drawSprite so that their blend factors apply.
 class SoftRenderer : public Renderer {
  public:
-  explicit SoftRenderer(Canvas& c) : c_(c) {}
+  explicit SoftRenderer(Raster& c) : c_(c) {}
 
   void drawSprite(const Sprite& s, const Affine& m) {
-    Size cs = s.getContentSize();
-    PixelImagePtr img = picturePixels(s.getPictureName(), cs);
+    Extent cs = s.extent();
+    PixelImagePtr img = picturePixels(s.pictureName(), cs);
     if (!img) return;
-    c_.quad(wholeImage(img), cs.width, cs.height, m, s.getColor(), s.getOpacity(), s.isFlippedX(),
-            s.getBlendFunc());
+    c_.quad(wholeImage(img), cs.width, cs.height, m, s.colour(), s.alpha(), s.isMirrored(),
+            s.blend());
   }
 
-  void drawPicture(const std::string& picture, Size cs, const Affine& m, int opacity, bool flipX,
-                   Color3B tint) override {
+  void drawPicture(const std::string& picture, Extent cs, const Affine& m, int opacity, bool flipX,
+                   Rgb tint) override {
     PixelImagePtr img = picturePixels(picture, cs);
     if (!img) return;
-    c_.quad(wholeImage(img), cs.width, cs.height, m, tint, opacity, flipX, BlendFunc{});
+    c_.quad(wholeImage(img), cs.width, cs.height, m, tint, opacity, flipX, Blend{});
   }
-  void drawRect(Size size, const Affine& m, Color4B color) override {
+  void drawRect(Extent size, const Affine& m, Rgba color) override {
     PixelImagePtr img = flatImage(color);
     Source src = wholeImage(img);
     src.image = nullptr;  // made for this draw alone: nothing to keep
-    c_.quad(src, size.width, size.height, m, Color3B::WHITE, 255, false, BlendFunc{});
+    c_.quad(src, size.width, size.height, m, Rgb::kWhite, 255, false, Blend{});
   }
-  void drawLoadingBar(const LoadingBar& bar, const Affine& m) override {
-    Size cs = bar.getContentSize();
-    PixelImagePtr img = picturePixels(bar.getPictureName(), cs);
-    float p = bar.getPercent() / 100.0f;
+  void drawLoadingBar(const ProgressBar& bar, const Affine& m) override {
+    Extent cs = bar.extent();
+    PixelImagePtr img = picturePixels(bar.pictureName(), cs);
+    float p = bar.filled() / 100.0f;
     if (!img || p <= 0.0f) return;
     Source src = wholeImage(img);
     src.u1 = src.u0 + (src.u1 - src.u0) * p;
-    c_.quad(src, cs.width * p, cs.height, m, Color3B::WHITE, bar.getOpacity(), false, BlendFunc{});
+    c_.quad(src, cs.width * p, cs.height, m, Rgb::kWhite, bar.alpha(), false, Blend{});
   }
-  void drawRenderTexture(const RenderTexture& rt, const Affine& m) override {
+  void drawCanvas(const Canvas& rt, const Affine& m) override {
     Source src{rt.rgba().data(),
                rt.pixelWidth(),
                rt.pixelHeight(),
@@ -630,34 +630,34 @@ class SoftRenderer : public Renderer {
                static_cast<float>(rt.pixelWidth()),
                static_cast<float>(rt.pixelHeight()),
                nullptr};
-    Size cs = rt.getContentSize();
-    c_.quad(src, cs.width, cs.height, m, Color3B::WHITE, rt.getOpacity(), false, BlendFunc{});
+    Extent cs = rt.extent();
+    c_.quad(src, cs.width, cs.height, m, Rgb::kWhite, rt.alpha(), false, Blend{});
   }
   // Text and particles need a font rasteriser and a live emitter; nothing the game draws into
   // a texture uses them.
-  void drawLabel(const Label&, const Affine&) override {}
-  void drawParticles(const ParticleSystemQuad&, const Affine&) override {}
-  void pushClip(const Rect& r) override { c_.pushClip(r); }
+  void drawLabel(const Caption&, const Affine&) override {}
+  void drawParticles(const Emitter&, const Affine&) override {}
+  void pushClip(const Box& r) override { c_.pushClip(r); }
   void popClip() override { c_.popClip(); }
 
  private:
-  Canvas& c_;
+  Raster& c_;
 };
 
 // Children with z < 0 first, then the node, then the rest, as on screen; a texture never draws
 // into itself.
-void drawTree(SoftRenderer& r, const Node* texture, Node* n, const Affine& toTexel) {
-  if (!n->isVisible() || n == texture) return;
-  const Affine m = toTexel * n->nodeToParentTransform();
-  const std::vector<Node*> kids = n->getChildren();
+void drawSubtree(SoftRenderer& r, const Node* texture, Node* n, const Affine& toTexel) {
+  if (!n->isShown() || n == texture) return;
+  const Affine m = toTexel * n->toParentTransform();
+  const std::vector<Node*> kids = n->children();
   std::size_t i = 0;
-  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawTree(r, texture, kids[i], m);
+  for (; i < kids.size() && kids[i]->depth() < 0; ++i) drawSubtree(r, texture, kids[i], m);
   if (auto* s = dynamic_cast<Sprite*>(n)) {
     r.drawSprite(*s, m);
   } else {
-    n->draw(r, m);
+    n->paint(r, m);
   }
-  for (; i < kids.size(); ++i) drawTree(r, texture, kids[i], m);
+  for (; i < kids.size(); ++i) drawSubtree(r, texture, kids[i], m);
 }
 
 // The node's parent space to the texture's parent space: the chain of parent transforms up to
@@ -665,13 +665,13 @@ void drawTree(SoftRenderer& r, const Node* texture, Node* n, const Affine& toTex
 // texture's parent is not an ancestor.
 Affine parentToTexel(const Node* node, const Node* base) {
   Affine m;
-  for (const Node* p = node->getParent(); p; p = p->getParent()) {
+  for (const Node* p = node->parent(); p; p = p->parent()) {
     if (p == base) return m;
-    m = p->nodeToParentTransform() * m;
+    m = p->toParentTransform() * m;
   }
-  Affine parentWorld = node->getParent() ? node->getParent()->nodeToWorldTransform() : Affine{};
+  Affine parentWorld = node->parent() ? node->parent()->toWorldTransform() : Affine{};
   if (!base) return parentWorld;
-  return base->nodeToWorldTransform().inverse() * parentWorld;
+  return base->toWorldTransform().inverse() * parentWorld;
 }
 
 }  // namespace
@@ -680,7 +680,7 @@ void setPictureSource(PictureSource source) {
   pictureSource() = std::move(source);
 }
 
-PixelImagePtr picturePixels(const std::string& picture, Size contentSize) {
+PixelImagePtr picturePixels(const std::string& picture, Extent contentSize) {
   if (pictureSource()) {
     if (PixelImagePtr img = pictureSource()(picture, contentSize)) return img;
   }
@@ -690,7 +690,7 @@ PixelImagePtr picturePixels(const std::string& picture, Size contentSize) {
   return slot;
 }
 
-Color4B placeholderColor(const std::string& picture) {
+Rgba placeholderColor(const std::string& picture) {
   std::uint32_t h = 2166136261u;
   for (unsigned char ch : picture) {
     h ^= ch;
@@ -728,13 +728,13 @@ Color4B placeholderColor(const std::string& picture) {
   return {toByte(r + mn), toByte(g + mn), toByte(b + mn), 255};
 }
 
-RenderTexture* RenderTexture::create(int width, int height) {
-  return createNode<RenderTexture>(width, height);
+Canvas* Canvas::make(int width, int height) {
+  return makeNode<Canvas>(width, height);
 }
 
-bool RenderTexture::init(int width, int height) {
+bool Canvas::setUp(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-    logf("RenderTexture: size %d x %d out of range, clamped", width, height);
+    logf("Canvas: size %d x %d out of range, clamped", width, height);
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
   }
@@ -744,12 +744,12 @@ bool RenderTexture::init(int width, int height) {
   revision_ = nextRevision();
   changes_.clear();
   knownFrom_ = revision_;
-  setContentSize(Size(static_cast<float>(w_), static_cast<float>(h_)));
-  setAnchorPoint(Vec2(0.5f, 0.5f));
+  setExtent(Extent(static_cast<float>(w_), static_cast<float>(h_)));
+  setPivot(Point(0.5f, 0.5f));
   return true;
 }
 
-void RenderTexture::fill(float r, float g, float b, float a) {
+void Canvas::fill(float r, float g, float b, float a) {
   std::uint8_t al = toByte(a);
   std::uint8_t px[4] = {static_cast<std::uint8_t>(mul255(toByte(r), al)),
                         static_cast<std::uint8_t>(mul255(toByte(g), al)),
@@ -758,7 +758,7 @@ void RenderTexture::fill(float r, float g, float b, float a) {
   changed({0, 0, w_, h_});
 }
 
-void RenderTexture::changed(const TexelRect& area) {
+void Canvas::changed(const TexelRect& area) {
   revision_ = nextRevision();
   constexpr std::size_t kKept = 16;
   if (changes_.size() == kKept) {
@@ -768,7 +768,7 @@ void RenderTexture::changed(const TexelRect& area) {
   changes_.push_back({revision_, area});
 }
 
-std::optional<TexelRect> RenderTexture::changedSince(std::uint64_t revision) const {
+std::optional<TexelRect> Canvas::changedSince(std::uint64_t revision) const {
   if (revision < knownFrom_ || revision > revision_) return std::nullopt;
   TexelRect all;
   for (const Change& c : changes_) {
@@ -783,39 +783,39 @@ std::optional<TexelRect> RenderTexture::changedSince(std::uint64_t revision) con
   return all;
 }
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+void Canvas::beginCleared(float r, float g, float b, float a) {
   drawing_ = true;
   fill(r, g, b, a);
 }
 
-void RenderTexture::begin() {
+void Canvas::begin() {
   drawing_ = true;
 }
 
-void RenderTexture::end() {
+void Canvas::end() {
   drawing_ = false;
 }
 
-void RenderTexture::clear(float r, float g, float b, float a) {
+void Canvas::clear(float r, float g, float b, float a) {
   fill(r, g, b, a);
 }
 
-void RenderTexture::visitNode(Node* node) {
+void Canvas::drawNode(Node* node) {
   if (!node || node == this) return;
-  Canvas canvas(pixels_.data(), w_, h_);
+  Raster canvas(pixels_.data(), w_, h_);
   SoftRenderer renderer(canvas);
-  drawTree(renderer, this, node, parentToTexel(node, getParent()));
+  drawSubtree(renderer, this, node, parentToTexel(node, parent()));
   changed(canvas.touched());
 }
 
-Color4B RenderTexture::pixel(int x, int y) const {
+Rgba Canvas::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
   const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * w_ + x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
-void RenderTexture::draw(Renderer& r, const Affine& nodeToWorld) {
-  r.drawRenderTexture(*this, nodeToWorld);
+void Canvas::paint(Renderer& r, const Affine& nodeToWorld) {
+  r.drawCanvas(*this, nodeToWorld);
 }
 
 }  // namespace eng

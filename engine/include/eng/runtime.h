@@ -1,4 +1,4 @@
-// The director: the frame loop, scene changes and transitions, and the engine's managers.
+// The runtime: the frame loop, scene changes and transitions, and the engine's managers.
 //
 // One frame, in this fixed order:
 //   1. deliver queued input (dropped while dispatch is off or a transition runs);
@@ -24,138 +24,137 @@
 
 namespace eng {
 
-struct GLContextAttrs {
-  int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8,
-      multisamplingCount = 0;
+struct SurfaceFormat {
+  int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
 };
 
-enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL };
+enum class Fit { Stretch, Crop, Letterbox };
 
-class GLView {
+class Surface {
  public:
-  static std::unique_ptr<GLView> create(const std::string& name);
-  explicit GLView(std::string name) : name_(std::move(name)) {}
-  const std::string& getName() const { return name_; }
-  void setFrameSize(float w, float h) { frame_ = {w, h}; }
-  Size getFrameSize() const { return frame_; }
-  void setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
+  static std::unique_ptr<Surface> make(const std::string& name);
+  explicit Surface(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  void setPixelSize(float w, float h) { frame_ = {w, h}; }
+  Extent pixelSize() const { return frame_; }
+  void setDesignSize(float w, float h, Fit p) {
     design_ = {w, h};
     policy_ = p;
   }
-  Size getDesignResolutionSize() const { return design_; }
-  ResolutionPolicy getResolutionPolicy() const { return policy_; }
+  Extent designSize() const { return design_; }
+  Fit fitMode() const { return policy_; }
   // Device pixels to design units (separate x and y factors with exact fit).
-  Vec2 frameToDesign(Vec2 framePoint) const;
+  Point pixelToDesign(Point framePoint) const;
 
  private:
   std::string name_;
-  Size frame_{1024, 768};
-  Size design_{1024, 768};
-  ResolutionPolicy policy_ = ResolutionPolicy::EXACT_FIT;
+  Extent frame_{1024, 768};
+  Extent design_{1024, 768};
+  Fit policy_ = Fit::Stretch;
 };
 
 struct Transition {
-  enum class Kind { None, Fade, RadialCW, SplitCols } kind = Kind::None;
+  enum class Kind { None, Fade, ClockSweep, ColumnSplit } kind = Kind::None;
   float duration = 0.0f;
   static Transition none() { return {}; }
   static Transition fade(float d) { return {Kind::Fade, d}; }
-  static Transition radialCW(float d) { return {Kind::RadialCW, d}; }
-  static Transition splitCols(float d) { return {Kind::SplitCols, d}; }
+  static Transition clockSweep(float d) { return {Kind::ClockSweep, d}; }
+  static Transition columnSplit(float d) { return {Kind::ColumnSplit, d}; }
 };
 
-class Application {
+class App {
  public:
   // An application object becomes the current one when made and stops being it when freed.
-  Application();
-  virtual ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+  App();
+  virtual ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
   // The current application, whose hooks the platform glue calls (null while there is none).
-  static Application* getInstance();
+  static App* instance();
 
-  virtual void initGLContextAttrs() {}
-  virtual bool applicationDidFinishLaunching() = 0;
-  virtual void applicationDidEnterBackground() = 0;
-  virtual void applicationWillEnterForeground() = 0;
-  static void setGLContextAttrs(const GLContextAttrs& a);
-  static GLContextAttrs getGLContextAttrs();
+  virtual void chooseSurfaceFormat() {}
+  virtual bool onLaunch() = 0;
+  virtual void onBackground() = 0;
+  virtual void onForeground() = 0;
+  static void setSurfaceFormat(const SurfaceFormat& a);
+  static SurfaceFormat surfaceFormat();
 };
 
-class Director {
+class Runtime {
  public:
-  static Director* getInstance();
-  ~Director();
+  static Runtime* instance();
+  ~Runtime();
   // Tears down every scene and manager and starts from frame 0 (tests and the runner).
   static void resetForTests();
-  // The director while it is alive and not being torn down (nodes being freed ask it to drop
+  // The runtime while it is alive and not being torn down (nodes being freed ask it to drop
   // their timers, actions and listeners); null otherwise.
-  static Director* liveInstance();
+  static Runtime* liveInstance();
 
   // --- view ---
-  GLView* getOpenGLView() const { return view_.get(); }
-  void setOpenGLView(std::unique_ptr<GLView> v) { view_ = std::move(v); }
-  void setDisplayStats(bool on) { stats_ = on; }
-  bool isDisplayStats() const { return stats_; }
-  void setAnimationInterval(double seconds) { interval_ = seconds; }
-  double getAnimationInterval() const { return interval_; }
-  Size getWinSize() const;
-  Size getVisibleSize() const { return getWinSize(); }
-  Vec2 getVisibleOrigin() const { return {0, 0}; }
+  Surface* surface() const { return view_.get(); }
+  void setSurface(std::unique_ptr<Surface> v) { view_ = std::move(v); }
+  void setStatsShown(bool on) { stats_ = on; }
+  bool statsShown() const { return stats_; }
+  void setFrameInterval(double seconds) { interval_ = seconds; }
+  double frameInterval() const { return interval_; }
+  Extent windowSize() const;
+  Extent visibleSize() const { return windowSize(); }
+  Point visibleOrigin() const { return {0, 0}; }
   // View coordinates (y down) to scene coordinates (y up).
-  Vec2 convertToGL(const Vec2& viewPoint) const;
-  Vec2 convertToUI(const Vec2& scenePoint) const;
+  Point viewToScene(const Point& viewPoint) const;
+  Point sceneToView(const Point& scenePoint) const;
 
   // --- scenes ---
-  void runWithScene(Scene* scene);
+  void startWith(Scene* scene);
   // Applied at the end of the frame. The first request in a frame wins; a request from a
   // leaving scene is dropped; one made while a transition runs waits for its end.
-  void replaceScene(Scene* scene, Transition t = Transition::none());
+  void switchTo(Scene* scene, Transition t = Transition::none());
   // During a transition this is already the incoming scene (the one input goes to next); the
-  // outgoing one is getOutgoingScene().
-  Scene* getRunningScene() const { return running_.get(); }
-  bool isInTransition() const { return static_cast<bool>(outgoing_); }
+  // outgoing one is outgoingScene().
+  Scene* currentScene() const { return running_.get(); }
+  bool inTransition() const { return static_cast<bool>(outgoing_); }
   Transition currentTransition() const { return transition_; }
   // Progress of the running transition in [0,1].
   float transitionProgress() const;
-  Scene* getOutgoingScene() const { return outgoing_.get(); }
+  Scene* outgoingScene() const { return outgoing_.get(); }
   // Is the scene of this node on its way out?
   bool isLeaving(const Node* node) const;
 
   // --- loop ---
-  void stopAnimation();
-  void startAnimation();
-  bool isAnimating() const { return animating_; }
+  void pauseFrames();
+  void resumeFrames();
+  bool framesRunning() const { return animating_; }
   // One fixed step of 1/60 s (does nothing while stopped).
   void step();
-  std::uint64_t getFrameCount() const { return frame_; }
-  double getTime() const { return static_cast<double>(frame_) / 60.0; }
+  std::uint64_t frameCount() const { return frame_; }
+  double gameTime() const { return static_cast<double>(frame_) / 60.0; }
 
   // Input from the platform (any thread); delivered at the start of the next step. Points are
   // in view coordinates (y down, design units).
-  void queueTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewPoint);
-  void queueKey(KeyCode code, bool pressed);
+  void queueTouch(InputRouter::FingerPhase phase, int id, Point viewPoint);
+  void queueKey(Key code, bool pressed);
 
-  EventDispatcher* getEventDispatcher() { return &dispatcher_; }
-  Scheduler* getScheduler() { return &scheduler_; }
-  ActionManager* getActionManager() { return &actions_; }
+  InputRouter* input() { return &dispatcher_; }
+  TimerQueue* timers() { return &scheduler_; }
+  ActionRunner* actions() { return &actions_; }
 
   // Drawing: the back-end draws the running scene (and the outgoing one during a transition).
   void setRenderer(Renderer* r) { renderer_ = r; }
-  Renderer* getRenderer() const { return renderer_; }
-  void drawScene(Renderer& r);
+  Renderer* renderer() const { return renderer_; }
+  void paintFrame(Renderer& r);
 
   // Pool of factory-made objects not yet attached.
-  Node* autorelease(std::unique_ptr<Node> node);
+  Node* intoPool(std::unique_ptr<Node> node);
   std::unique_ptr<Node> takeFromPool(Node* node);
   // Nodes removed from the tree; freed at the end of the frame.
   void retire(std::unique_ptr<Node> node);
   // Stops every timer, action and listener of this node and its subtree.
-  void cleanupTree(Node* root);
+  void quietTree(Node* root);
   // Stops this node's own timers, actions and listeners (the node is being freed).
   void forgetNode(Node* node);
 
  private:
-  Director();
+  Runtime();
   void applySceneChange();
   void enterScene(Scene* s);
   void leaveScene(std::unique_ptr<Scene> s);
@@ -164,7 +163,7 @@ class Director {
   void endTransition();
   void teardown();
 
-  std::unique_ptr<GLView> view_;
+  std::unique_ptr<Surface> view_;
   bool stats_ = true;
   double interval_ = 1.0 / 60.0;
   std::uint64_t frame_ = 0;
@@ -179,17 +178,17 @@ class Director {
   Transition transition_;
   std::uint64_t transitionStart_ = 0;
 
-  EventDispatcher dispatcher_;
-  Scheduler scheduler_;
-  ActionManager actions_;
+  InputRouter dispatcher_;
+  TimerQueue scheduler_;
+  ActionRunner actions_;
   Renderer* renderer_ = nullptr;
 
   struct QueuedInput {
     bool isKey = false;
-    EventDispatcher::TouchPhase phase = EventDispatcher::TouchPhase::Began;
+    InputRouter::FingerPhase phase = InputRouter::FingerPhase::Began;
     int id = 0;
-    Vec2 point;
-    KeyCode key = KeyCode::KEY_NONE;
+    Point point;
+    Key key = Key::None;
     bool pressed = false;
   };
   std::mutex inputMutex_;

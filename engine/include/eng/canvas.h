@@ -23,33 +23,33 @@ using PixelImagePtr = std::shared_ptr<const PixelImage>;
 // Where software drawing gets a picture's pixels. Without a source (the headless build) every
 // picture is a flat rectangle in its placeholder colour; a media back-end installs its loader so
 // that render textures hold the same pixels as the screen.
-using PictureSource = std::function<PixelImagePtr(const std::string& picture, Size contentSize)>;
+using PictureSource = std::function<PixelImagePtr(const std::string& picture, Extent contentSize)>;
 void setPictureSource(PictureSource source);
-PixelImagePtr picturePixels(const std::string& picture, Size contentSize);
+PixelImagePtr picturePixels(const std::string& picture, Extent contentSize);
 
 // The stable colour of a missing picture's placeholder, derived from its name (opaque).
-Color4B placeholderColor(const std::string& picture);
+Rgba placeholderColor(const std::string& picture);
 
-// Texels [x0, x1) x [y0, y1), rows counted from the bottom as in RenderTexture::rgba().
+// Texels [x0, x1) x [y0, y1), rows counted from the bottom as in Canvas::rgba().
 struct TexelRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
 // Content size W x H, centre anchor; placed at (W/2, H/2) texel space equals its parent's space.
-class RenderTexture : public Node {
+class Canvas : public Node {
  public:
   // Sizes below 1 are raised to 1 and very large ones capped (with a log line).
-  static RenderTexture* create(int width, int height);
-  const char* kind() const override { return "RenderTexture"; }
-  bool init(int width, int height);
+  static Canvas* make(int width, int height);
+  const char* kind() const override { return "Canvas"; }
+  bool setUp(int width, int height);
 
   // Colour components in [0, 1], straight alpha; stored premultiplied.
-  void beginWithClear(float r, float g, float b, float a);
+  void beginCleared(float r, float g, float b, float a);
   void begin();
   // Draws the node and its visible subtree with its transform relative to this texture's
   // parent, its opacity and its blend factors. Nothing is moved or re-parented.
-  void visitNode(Node* node);
+  void drawNode(Node* node);
   // Content is final on return.
   void end();
   void clear(float r, float g, float b, float a);
@@ -58,7 +58,7 @@ class RenderTexture : public Node {
   int pixelWidth() const { return w_; }
   int pixelHeight() const { return h_; }
   // Texel (x, y), y up from the bottom row; (0, 0, 0, 0) outside the texture.
-  Color4B pixel(int x, int y) const;
+  Rgba pixel(int x, int y) const;
   // Rows bottom-up, 4 bytes a texel.
   const std::vector<std::uint8_t>& rgba() const { return pixels_; }
   // Changes whenever the content does (back-ends re-upload on change).
@@ -67,7 +67,7 @@ class RenderTexture : public Node {
   // texture): empty when nothing changed; nullopt when that is not known, so that the whole
   // texture counts as changed. Lets a back-end re-upload only what a stamp touched.
   std::optional<TexelRect> changedSince(std::uint64_t revision) const;
-  void draw(Renderer& r, const Affine& nodeToWorld) override;
+  void paint(Renderer& r, const Affine& nodeToWorld) override;
 
  private:
   void fill(float r, float g, float b, float a);

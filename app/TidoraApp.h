@@ -6,21 +6,21 @@
 
 #include "eng/engine.h"
 
-class AppDelegate : public eng::Application {
+class TidoraApp : public eng::App {
  public:
-  AppDelegate() = default;
-  ~AppDelegate() override = default;
+  TidoraApp() = default;
+  ~TidoraApp() override = default;
 
-  void initGLContextAttrs() override;
-  bool applicationDidFinishLaunching() override;
-  void applicationDidEnterBackground() override;
-  void applicationWillEnterForeground() override;
+  void chooseSurfaceFormat() override;
+  bool onLaunch() override;
+  void onBackground() override;
+  void onForeground() override;
 };
 
 // A new application object. Also makes the host entries reachable by name (runner scripts and
 // tests call them that way).
-std::unique_ptr<eng::Application> createTidoraApp();
+std::unique_ptr<eng::App> makeTidoraApp();
 
 // The library entry point: writes its log line, makes the application object and keeps it in
 // the one owning holder (a second call replaces the first object). Returns the object.
-eng::Application* Tidora_Library_Entry();
+eng::App* Tidora_Library_Entry();

@@ -7,46 +7,46 @@
 
 namespace {
 
+using eng::Blend;
 using eng::BlendFactor;
-using eng::BlendFunc;
-using eng::Color4B;
+using eng::Rgba;
 
-const BlendFunc kEraser{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA};
+const Blend kEraser{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
 
 class RenderTextureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Director::resetForTests();
+    eng::Runtime::resetForTests();
     eng::PictureCatalogue::instance().reset();
     eng::PictureCatalogue::instance().setAssetsDir("/nonexistent-assets");
-    eng::PictureCatalogue::instance().declare("Brush.png", eng::Size(8, 8));
-    eng::PictureCatalogue::instance().declare("Bar.png", eng::Size(20, 10));
-    layer_ = eng::Layer::create();
-    scene_ = eng::Scene::create();
-    scene_->addChild(layer_);
-    rt_ = eng::RenderTexture::create(64, 64);
-    rt_->setPosition(32, 32);
-    layer_->addChild(rt_, 3);
+    eng::PictureCatalogue::instance().declare("Brush.png", eng::Extent(8, 8));
+    eng::PictureCatalogue::instance().declare("Bar.png", eng::Extent(20, 10));
+    layer_ = eng::Pane::make();
+    scene_ = eng::Scene::make();
+    scene_->attach(layer_);
+    rt_ = eng::Canvas::make(64, 64);
+    rt_->place(32, 32);
+    layer_->attach(rt_, 3);
   }
   void TearDown() override {
     eng::setPictureSource({});
-    eng::Director::resetForTests();
+    eng::Runtime::resetForTests();
   }
 
   eng::Sprite* sprite(const std::string& picture, float x, float y, eng::Node* parent = nullptr) {
-    auto* s = eng::Sprite::create(picture);
-    s->setPosition(x, y);
-    (parent ? parent : static_cast<eng::Node*>(layer_))->addChild(s);
+    auto* s = eng::Sprite::make(picture);
+    s->place(x, y);
+    (parent ? parent : static_cast<eng::Node*>(layer_))->attach(s);
     return s;
   }
   void fillRed() {
-    rt_->beginWithClear(1, 0, 0, 1);
+    rt_->beginCleared(1, 0, 0, 1);
     rt_->end();
   }
 
   eng::Scene* scene_ = nullptr;
-  eng::Layer* layer_ = nullptr;
-  eng::RenderTexture* rt_ = nullptr;
+  eng::Pane* layer_ = nullptr;
+  eng::Canvas* rt_ = nullptr;
 };
 
 // round(v * (255 - a) / 255), the 8-bit step of one eraser stamp.
@@ -55,14 +55,14 @@ int eraseStep(int v, int a) {
 }
 
 TEST_F(RenderTextureTest, StartsEmptyAndClearsPremultiplied) {
-  EXPECT_EQ(rt_->pixel(10, 10), (Color4B{0, 0, 0, 0}));
-  EXPECT_EQ(rt_->getContentSize(), eng::Size(64, 64));
+  EXPECT_EQ(rt_->pixel(10, 10), (Rgba{0, 0, 0, 0}));
+  EXPECT_EQ(rt_->extent(), eng::Extent(64, 64));
   rt_->clear(1.0f, 0.5f, 0.0f, 0.5f);
-  EXPECT_EQ(rt_->pixel(0, 0), (Color4B{128, 64, 0, 128}));
-  EXPECT_EQ(rt_->pixel(64, 0), (Color4B{}));  // outside
-  EXPECT_EQ(rt_->pixel(-1, 3), (Color4B{}));
+  EXPECT_EQ(rt_->pixel(0, 0), (Rgba{128, 64, 0, 128}));
+  EXPECT_EQ(rt_->pixel(64, 0), (Rgba{}));  // outside
+  EXPECT_EQ(rt_->pixel(-1, 3), (Rgba{}));
 
-  auto* tiny = eng::RenderTexture::create(0, 5);  // raised to 1, never empty
+  auto* tiny = eng::Canvas::make(0, 5);  // raised to 1, never empty
   ASSERT_NE(tiny, nullptr);
   EXPECT_EQ(tiny->pixelWidth(), 1);
   EXPECT_EQ(tiny->pixelHeight(), 5);
@@ -71,22 +71,22 @@ TEST_F(RenderTextureTest, StartsEmptyAndClearsPremultiplied) {
 TEST_F(RenderTextureTest, EraserClearsStampedTexelsOnlyAndAlphaToo) {
   fillRed();
   auto* brush = sprite("Brush.png", 20, 20);
-  brush->setBlendFunc(kEraser);
+  brush->setBlend(kEraser);
   rt_->begin();
-  rt_->visitNode(brush);
+  rt_->drawNode(brush);
   rt_->end();
   // The 8 x 8 brush centred on (20, 20) covers texels 16..23 in x and y.
   for (auto [x, y] : {std::pair{16, 16}, {23, 23}, {20, 20}, {16, 23}}) {
-    EXPECT_EQ(rt_->pixel(x, y), (Color4B{0, 0, 0, 0})) << x << "," << y;
+    EXPECT_EQ(rt_->pixel(x, y), (Rgba{0, 0, 0, 0})) << x << "," << y;
   }
   for (auto [x, y] : {std::pair{15, 20}, {24, 20}, {20, 15}, {20, 24}, {50, 50}}) {
-    EXPECT_EQ(rt_->pixel(x, y), (Color4B{255, 0, 0, 255})) << x << "," << y;
+    EXPECT_EQ(rt_->pixel(x, y), (Rgba{255, 0, 0, 255})) << x << "," << y;
   }
 }
 
 TEST_F(RenderTextureTest, PartialStampsCompoundWithRoundingEachTime) {
   // A brush picture whose alpha is 200 everywhere.
-  eng::setPictureSource([](const std::string&, eng::Size) {
+  eng::setPictureSource([](const std::string&, eng::Extent) {
     auto img = std::make_shared<eng::PixelImage>();
     img->width = img->height = 1;
     img->rgba = {200, 200, 200, 200};
@@ -99,59 +99,59 @@ TEST_F(RenderTextureTest, PartialStampsCompoundWithRoundingEachTime) {
   for (Case c : {Case{255, 1}, Case{255, 3}, Case{128, 1}, Case{128, 4}, Case{30, 7}}) {
     fillRed();
     auto* brush = sprite("Brush.png", 20, 20);
-    brush->setBlendFunc(kEraser);
+    brush->setBlend(kEraser);
     brush->setScale(5);
-    brush->setOpacity(c.opacity);
+    brush->setAlpha(c.opacity);
     rt_->begin();
-    for (int i = 0; i < c.stamps; ++i) rt_->visitNode(brush);
+    for (int i = 0; i < c.stamps; ++i) rt_->drawNode(brush);
     rt_->end();
     const int a = static_cast<int>(std::lround(200 * c.opacity / 255.0));
     int expect = 255;
     for (int i = 0; i < c.stamps; ++i) expect = eraseStep(expect, a);
-    const Color4B got = rt_->pixel(20, 20);
+    const Rgba got = rt_->pixel(20, 20);
     EXPECT_EQ(got.r, expect) << "opacity " << c.opacity << " stamps " << c.stamps;
     EXPECT_EQ(got.a, expect) << "opacity " << c.opacity << " stamps " << c.stamps;
     EXPECT_EQ(got.g, 0);
     // Scale 5 makes the footprint 40 x 40: texel 39 is inside, 41 beyond it.
     EXPECT_EQ(rt_->pixel(39, 20).a, expect);
     EXPECT_EQ(rt_->pixel(41, 20).a, 255);
-    brush->removeFromParent();
+    brush->detach();
   }
 }
 
 TEST_F(RenderTextureTest, NormalBlendIsPremultipliedOver) {
-  eng::setPictureSource([](const std::string&, eng::Size) {
+  eng::setPictureSource([](const std::string&, eng::Extent) {
     auto img = std::make_shared<eng::PixelImage>();
     img->width = img->height = 1;
     img->rgba = {0, 0, 255, 255};  // opaque blue
     return eng::PixelImagePtr(img);
   });
   auto* s = sprite("Brush.png", 10, 10);
-  s->setOpacity(128);
+  s->setAlpha(128);
   rt_->begin();
-  rt_->visitNode(s);
+  rt_->drawNode(s);
   rt_->end();
-  EXPECT_EQ(rt_->pixel(10, 10), (Color4B{0, 0, 128, 128}));
+  EXPECT_EQ(rt_->pixel(10, 10), (Rgba{0, 0, 128, 128}));
   fillRed();
   rt_->begin();
-  rt_->visitNode(s);
+  rt_->drawNode(s);
   rt_->end();
-  EXPECT_EQ(rt_->pixel(10, 10), (Color4B{127, 0, 128, 255}));
+  EXPECT_EQ(rt_->pixel(10, 10), (Rgba{127, 0, 128, 255}));
 }
 
 // Each node draws with its transform relative to the texture's parent: the layer's own squeeze
 // does not apply, the transforms of the node's ancestors below the layer do.
 TEST_F(RenderTextureTest, DrawsInTheTextureParentsSpace) {
-  layer_->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
+  layer_->setPivot(eng::Point(0.5f, 1.0f));
   layer_->setScale(1.0f, 0.5f);
-  auto* box = eng::Node::create();
-  box->setPosition(30, 10);
-  layer_->addChild(box);
-  eng::PictureCatalogue::instance().declare("Plank.png", eng::Size(20, 10));
+  auto* box = eng::Node::make();
+  box->place(30, 10);
+  layer_->attach(box);
+  eng::PictureCatalogue::instance().declare("Plank.png", eng::Extent(20, 10));
   auto* plank = sprite("Plank.png", 10, 30, box);  // layer space (40, 40)
-  plank->setRotation(90);                          // now 10 wide, 20 tall
+  plank->setAngle(90);                             // now 10 wide, 20 tall
   rt_->begin();
-  rt_->visitNode(plank);
+  rt_->drawNode(plank);
   rt_->end();
   auto on = [&](int x, int y) { return rt_->pixel(x, y).a == 255; };
   EXPECT_TRUE(on(35, 30));
@@ -161,31 +161,31 @@ TEST_F(RenderTextureTest, DrawsInTheTextureParentsSpace) {
   EXPECT_FALSE(on(40, 29));
   EXPECT_FALSE(on(40, 50));
   // Drawing moved nothing.
-  EXPECT_EQ(plank->getParent(), box);
-  EXPECT_EQ(plank->getPosition(), eng::Vec2(10, 30));
+  EXPECT_EQ(plank->parent(), box);
+  EXPECT_EQ(plank->position(), eng::Point(10, 30));
 }
 
 TEST_F(RenderTextureTest, HiddenNodesDrawNothingAndBeginKeepsContent) {
   fillRed();
   auto* s = sprite("Brush.png", 20, 20);
-  s->setBlendFunc(kEraser);
-  s->setVisible(false);
+  s->setBlend(kEraser);
+  s->setShown(false);
   rt_->begin();
-  rt_->visitNode(s);
+  rt_->drawNode(s);
   rt_->end();
-  EXPECT_EQ(rt_->pixel(20, 20), (Color4B{255, 0, 0, 255}));
+  EXPECT_EQ(rt_->pixel(20, 20), (Rgba{255, 0, 0, 255}));
 
   // A visible parent with the hidden child and a shown one: only the shown one erases.
-  auto* holder = eng::Node::create();
-  layer_->addChild(holder);
+  auto* holder = eng::Node::make();
+  layer_->attach(holder);
   auto* hidden = sprite("Brush.png", 40, 40, holder);
-  hidden->setBlendFunc(kEraser);
-  hidden->setVisible(false);
+  hidden->setBlend(kEraser);
+  hidden->setShown(false);
   auto* shown = sprite("Brush.png", 50, 10, holder);
-  shown->setBlendFunc(kEraser);
+  shown->setBlend(kEraser);
   const std::uint64_t before = rt_->revision();
   rt_->begin();
-  rt_->visitNode(holder);
+  rt_->drawNode(holder);
   rt_->end();
   EXPECT_NE(rt_->revision(), before);
   EXPECT_EQ(rt_->pixel(40, 40).a, 255);
@@ -221,60 +221,60 @@ std::uint64_t checksum(const std::vector<std::uint8_t>& bytes) {
 // any change to sampling or rounding shows here.
 TEST_F(RenderTextureTest, StampsKeepTheirExactTexels) {
   const eng::PixelImagePtr brush = softBrush();
-  eng::setPictureSource([brush](const std::string&, eng::Size) { return brush; });
-  auto* rt = eng::RenderTexture::create(128, 96);
-  rt->setPosition(64, 48);
-  layer_->addChild(rt, 3);
-  rt->beginWithClear(0.8f, 0.6f, 0.4f, 1.0f);
+  eng::setPictureSource([brush](const std::string&, eng::Extent) { return brush; });
+  auto* rt = eng::Canvas::make(128, 96);
+  rt->place(64, 48);
+  layer_->attach(rt, 3);
+  rt->beginCleared(0.8f, 0.6f, 0.4f, 1.0f);
   auto* s = sprite("Brush.png", 0, 0);
   struct Stamp {
     float x, y, scale, rotation;
     int opacity;
-    BlendFunc blend;
-    eng::Color3B tint;
+    Blend blend;
+    eng::Rgb tint;
     bool flip;
   };
-  const eng::Color3B white = eng::Color3B::WHITE;
+  const eng::Rgb white = eng::Rgb::kWhite;
   const Stamp stamps[] = {
       {40.3f, 50.6f, 5, 0, 200, kEraser, white, false},
       {43.3f, 50.6f, 5, 0, 200, kEraser, white, false},  // the same sub-pixel phase again
       {60, 47, 5, 0, 90, kEraser, white, false},
-      {90.25f, 30.5f, 3.7f, 0, 150, BlendFunc{}, {200, 120, 255}, true},
+      {90.25f, 30.5f, 3.7f, 0, 150, Blend{}, {200, 120, 255}, true},
       {100, 70, 2, 30, 255, kEraser, white, false},
-      {20, 20, 1.5f, 0, 255, {BlendFactor::SRC_ALPHA, BlendFactor::ONE}, white, false},
+      {20, 20, 1.5f, 0, 255, {BlendFactor::SrcAlpha, BlendFactor::One}, white, false},
   };
   for (const Stamp& st : stamps) {
-    s->setPosition(st.x, st.y);
+    s->place(st.x, st.y);
     s->setScale(st.scale);
-    s->setRotation(st.rotation);
-    s->setOpacity(st.opacity);
-    s->setBlendFunc(st.blend);
-    s->setColor(st.tint);
-    s->setFlippedX(st.flip);
-    rt->visitNode(s);
+    s->setAngle(st.rotation);
+    s->setAlpha(st.opacity);
+    s->setBlend(st.blend);
+    s->setColour(st.tint);
+    s->setMirrored(st.flip);
+    rt->drawNode(s);
   }
   rt->end();
-  EXPECT_EQ(rt->pixel(0, 0), (Color4B{204, 153, 102, 255}));   // untouched
-  EXPECT_EQ(rt->pixel(41, 50), (Color4B{10, 7, 5, 12}));       // two stamps at 200
-  EXPECT_EQ(rt->pixel(22, 50), (Color4B{185, 139, 92, 231}));  // near the soft rim
-  EXPECT_EQ(rt->pixel(60, 47), (Color4B{100, 75, 50, 126}));
-  EXPECT_EQ(rt->pixel(90, 30), (Color4B{140, 102, 117, 255}));  // tinted, over what was left
-  EXPECT_EQ(rt->pixel(100, 70), (Color4B{1, 1, 0, 1}));
-  EXPECT_EQ(rt->pixel(20, 20), (Color4B{255, 255, 229, 255}));  // added, clamped at 255
+  EXPECT_EQ(rt->pixel(0, 0), (Rgba{204, 153, 102, 255}));   // untouched
+  EXPECT_EQ(rt->pixel(41, 50), (Rgba{10, 7, 5, 12}));       // two stamps at 200
+  EXPECT_EQ(rt->pixel(22, 50), (Rgba{185, 139, 92, 231}));  // near the soft rim
+  EXPECT_EQ(rt->pixel(60, 47), (Rgba{100, 75, 50, 126}));
+  EXPECT_EQ(rt->pixel(90, 30), (Rgba{140, 102, 117, 255}));  // tinted, over what was left
+  EXPECT_EQ(rt->pixel(100, 70), (Rgba{1, 1, 0, 1}));
+  EXPECT_EQ(rt->pixel(20, 20), (Rgba{255, 255, 229, 255}));  // added, clamped at 255
   EXPECT_EQ(checksum(rt->rgba()), 7920309539856994791u);
 }
 
 // A texture drawn into another at part opacity shows what it holds at that moment, also when it
 // is drawn again after its content changed.
 TEST_F(RenderTextureTest, TextureDrawnIntoAnotherShowsItsCurrentContent) {
-  auto* src = eng::RenderTexture::create(8, 8);
-  src->setPosition(20, 20);
-  src->setOpacity(128);
-  layer_->addChild(src, 3);
-  for (Color4B want : {Color4B{128, 0, 0, 128}, Color4B{0, 0, 128, 128}}) {
+  auto* src = eng::Canvas::make(8, 8);
+  src->place(20, 20);
+  src->setAlpha(128);
+  layer_->attach(src, 3);
+  for (Rgba want : {Rgba{128, 0, 0, 128}, Rgba{0, 0, 128, 128}}) {
     src->clear(want.r ? 1.0f : 0.0f, 0, want.b ? 1.0f : 0.0f, 1);
-    rt_->beginWithClear(0, 0, 0, 0);
-    rt_->visitNode(src);
+    rt_->beginCleared(0, 0, 0, 0);
+    rt_->drawNode(src);
     rt_->end();
     EXPECT_EQ(rt_->pixel(20, 20), want);
   }
@@ -291,9 +291,9 @@ TEST_F(RenderTextureTest, ChangedAreaCoversWhatWasDrawnSince) {
   auto stamp = [&](float x, float y) {
     auto* s = sprite("Brush.png", x, y);
     rt_->begin();
-    rt_->visitNode(s);
+    rt_->drawNode(s);
     rt_->end();
-    s->removeFromParent();
+    s->detach();
     return rt_->revision();
   };
   auto covers = [](const eng::TexelRect& r, eng::TexelRect texels) {
@@ -320,12 +320,12 @@ TEST_F(RenderTextureTest, ChangedAreaCoversWhatWasDrawnSince) {
 }
 
 TEST_F(RenderTextureTest, LoadingBarFillsFromTheLeft) {
-  auto* bar = eng::LoadingBar::create("Bar.png", 50);
-  bar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-  bar->setPosition(20, 20);  // 20 x 10, centred: x 10..29
-  layer_->addChild(bar);
+  auto* bar = eng::ProgressBar::make("Bar.png", 50);
+  bar->setPivot(eng::Point(0.5f, 0.5f));
+  bar->place(20, 20);  // 20 x 10, centred: x 10..29
+  layer_->attach(bar);
   rt_->begin();
-  rt_->visitNode(bar);
+  rt_->drawNode(bar);
   rt_->end();
   EXPECT_EQ(rt_->pixel(10, 20).a, 255);
   EXPECT_EQ(rt_->pixel(19, 20).a, 255);

@@ -1,4 +1,4 @@
-#include "eng/director.h"
+#include "eng/runtime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,14 +10,14 @@ namespace eng {
 
 namespace {
 
-std::unique_ptr<Director>& directorSlot() {
-  static std::unique_ptr<Director> d;
+std::unique_ptr<Runtime>& directorSlot() {
+  static std::unique_ptr<Runtime> d;
   return d;
 }
-Director* g_live = nullptr;
-GLContextAttrs g_contextAttrs;
+Runtime* g_live = nullptr;
+SurfaceFormat g_contextAttrs;
 // Set from the thread that makes the application, read by the platform's frame thread.
-std::atomic<Application*> g_application{nullptr};
+std::atomic<App*> g_application{nullptr};
 
 // A transition's time is up within this margin (the one timers and actions use).
 constexpr double kTimeMargin = 1e-6;
@@ -31,59 +31,59 @@ const Node*& detail::contextNode() {
 
 // --- view and application ---
 
-std::unique_ptr<GLView> GLView::create(const std::string& name) {
-  return std::make_unique<GLView>(name);
+std::unique_ptr<Surface> Surface::make(const std::string& name) {
+  return std::make_unique<Surface>(name);
 }
 
-Vec2 GLView::frameToDesign(Vec2 p) const {
+Point Surface::pixelToDesign(Point p) const {
   float fx = frame_.width > 0 ? design_.width / frame_.width : 1.0f;
   float fy = frame_.height > 0 ? design_.height / frame_.height : 1.0f;
   return {p.x * fx, p.y * fy};
 }
 
-Application::Application() {
+App::App() {
   g_application.store(this);
 }
 
-Application::~Application() {
-  Application* self = this;
+App::~App() {
+  App* self = this;
   g_application.compare_exchange_strong(self, nullptr);
 }
 
-Application* Application::getInstance() {
+App* App::instance() {
   return g_application.load();
 }
 
-void Application::setGLContextAttrs(const GLContextAttrs& a) {
+void App::setSurfaceFormat(const SurfaceFormat& a) {
   g_contextAttrs = a;
 }
-GLContextAttrs Application::getGLContextAttrs() {
+SurfaceFormat App::surfaceFormat() {
   return g_contextAttrs;
 }
 
 // --- instance ---
 
-Director::Director() = default;
+Runtime::Runtime() = default;
 
-Director::~Director() {
+Runtime::~Runtime() {
   teardown();
   if (g_live == this) g_live = nullptr;
 }
 
-Director* Director::getInstance() {
+Runtime* Runtime::instance() {
   auto& slot = directorSlot();
   if (!slot) {
-    slot.reset(new Director());
+    slot.reset(new Runtime());
     g_live = slot.get();
   }
   return slot.get();
 }
 
-Director* Director::liveInstance() {
+Runtime* Runtime::liveInstance() {
   return g_live;
 }
 
-void Director::resetForTests() {
+void Runtime::resetForTests() {
   auto& slot = directorSlot();
   if (slot) {
     slot->teardown();
@@ -91,11 +91,11 @@ void Director::resetForTests() {
     slot.reset();
   }
   detail::contextNode() = nullptr;
-  slot.reset(new Director());
+  slot.reset(new Runtime());
   g_live = slot.get();
 }
 
-void Director::teardown() {
+void Runtime::teardown() {
   {
     std::lock_guard<std::mutex> lock(inputMutex_);
     input_.clear();
@@ -106,7 +106,7 @@ void Director::teardown() {
   if (outgoing_) doomed.push_back(std::move(outgoing_));
   if (requested_) doomed.push_back(std::move(requested_));
   if (held_) doomed.push_back(std::move(held_));
-  for (auto& n : doomed) cleanupTree(n.get());
+  for (auto& n : doomed) quietTree(n.get());
   doomed.clear();
   drainPools();
   scheduler_.clear();
@@ -118,15 +118,15 @@ void Director::teardown() {
 
 // --- view ---
 
-Size Director::getWinSize() const {
-  return view_ ? view_->getDesignResolutionSize() : Size(1024, 768);
+Extent Runtime::windowSize() const {
+  return view_ ? view_->designSize() : Extent(1024, 768);
 }
 
-Vec2 Director::convertToGL(const Vec2& p) const {
-  return {p.x, getWinSize().height - p.y};
+Point Runtime::viewToScene(const Point& p) const {
+  return {p.x, windowSize().height - p.y};
 }
-Vec2 Director::convertToUI(const Vec2& p) const {
-  return {p.x, getWinSize().height - p.y};
+Point Runtime::sceneToView(const Point& p) const {
+  return {p.x, windowSize().height - p.y};
 }
 
 // --- scenes ---
@@ -137,55 +137,55 @@ std::unique_ptr<Scene> asScene(std::unique_ptr<Node> n) {
 }
 }  // namespace
 
-void Director::runWithScene(Scene* scene) {
+void Runtime::startWith(Scene* scene) {
   if (scene == nullptr) {
-    log("runWithScene: no scene given");
+    log("startWith: no scene given");
     return;
   }
   if (running_) {
-    replaceScene(scene);
+    switchTo(scene);
     return;
   }
   std::unique_ptr<Node> owned = takeFromPool(scene);
   if (!owned) {
-    if (scene->getParent() != nullptr) {
-      log("runWithScene: the scene is attached elsewhere");
+    if (scene->parent() != nullptr) {
+      log("startWith: the scene is attached elsewhere");
       return;
     }
     owned.reset(scene);
   }
   running_ = asScene(std::move(owned));
   running_->leaving_ = false;
-  running_->onEnter();
+  running_->onArrive();
   std::string name = running_->className();
   forEachObserver([&](Observer& o) { o.onSceneRunning(name); });
 }
 
-void Director::replaceScene(Scene* scene, Transition t) {
+void Runtime::switchTo(Scene* scene, Transition t) {
   if (scene == nullptr) {
-    log("replaceScene: no scene given");
+    log("switchTo: no scene given");
     return;
   }
   if (!running_) {
-    runWithScene(scene);
+    startWith(scene);
     return;
   }
   if (scene == running_.get() || scene == outgoing_.get() || scene == requested_.get() ||
-      scene == held_.get() || scene->getParent() != nullptr) {
-    log("replaceScene dropped: that scene is already in use");
+      scene == held_.get() || scene->parent() != nullptr) {
+    log("switchTo dropped: that scene is already in use");
     return;
   }
   const Node* asker = detail::contextNode();
-  Scene* from = asker != nullptr ? asker->getScene() : nullptr;
+  Scene* from = asker != nullptr ? asker->scene() : nullptr;
   if (from == nullptr) from = running_.get();
 
   if (from->leaving_) {
-    log(requested_ ? "replaceScene dropped: a scene change was already asked in this frame"
-                   : "replaceScene dropped: the asking scene is leaving");
+    log(requested_ ? "switchTo dropped: a scene change was already asked in this frame"
+                   : "switchTo dropped: the asking scene is leaving");
     return;
   }
   if (from != running_.get()) {
-    log("replaceScene dropped: the asking scene is not running");
+    log("switchTo dropped: the asking scene is not running");
     return;
   }
   std::unique_ptr<Node> owned = takeFromPool(scene);
@@ -201,20 +201,20 @@ void Director::replaceScene(Scene* scene, Transition t) {
   running_->leaving_ = true;
 }
 
-float Director::transitionProgress() const {
+float Runtime::transitionProgress() const {
   if (!outgoing_) return 0.0f;
   if (transition_.duration <= 0.0f) return 1.0f;
   double elapsed = static_cast<double>(frame_ - transitionStart_) / 60.0;
   return static_cast<float>(std::clamp(elapsed / toSeconds(transition_.duration), 0.0, 1.0));
 }
 
-bool Director::isLeaving(const Node* node) const {
+bool Runtime::isLeaving(const Node* node) const {
   if (node == nullptr) return false;
-  const Scene* s = node->getScene();
+  const Scene* s = node->scene();
   return s != nullptr && s->leaving_;
 }
 
-void Director::applySceneChange() {
+void Runtime::applySceneChange() {
   if (outgoing_) {
     double elapsed = static_cast<double>(frame_ - transitionStart_) / 60.0;
     if (elapsed >= toSeconds(transition_.duration) - kTimeMargin) endTransition();
@@ -223,8 +223,8 @@ void Director::applySceneChange() {
   if (requested_) startChange(std::move(requested_), requestedTransition_);
 }
 
-void Director::startChange(std::unique_ptr<Scene> next, Transition t) {
-  dispatcher_.cancelAllTouches();
+void Runtime::startChange(std::unique_ptr<Scene> next, Transition t) {
+  dispatcher_.cancelFingers();
   std::unique_ptr<Scene> out = std::move(running_);
   running_ = std::move(next);
   running_->leaving_ = false;
@@ -242,7 +242,7 @@ void Director::startChange(std::unique_ptr<Scene> next, Transition t) {
   forEachObserver([&](Observer& o) { o.onSceneRunning(name); });
 }
 
-void Director::endTransition() {
+void Runtime::endTransition() {
   std::unique_ptr<Scene> out = std::move(outgoing_);
   transition_ = Transition::none();
   leaveScene(std::move(out));
@@ -251,27 +251,27 @@ void Director::endTransition() {
   if (held_) startChange(std::move(held_), heldTransition_);
 }
 
-void Director::enterScene(Scene* s) {
-  s->onEnter();
+void Runtime::enterScene(Scene* s) {
+  s->onArrive();
 }
 
-void Director::leaveScene(std::unique_ptr<Scene> s) {
+void Runtime::leaveScene(std::unique_ptr<Scene> s) {
   s->leaving_ = true;
-  s->onExit();
-  cleanupTree(s.get());
+  s->onLeave();
+  quietTree(s.get());
   retire(std::move(s));
 }
 
 // --- loop ---
 
-void Director::stopAnimation() {
-  dispatcher_.cancelAllTouches();
+void Runtime::pauseFrames() {
+  dispatcher_.cancelFingers();
   animating_ = false;
   std::lock_guard<std::mutex> lock(inputMutex_);
   input_.clear();
 }
 
-void Director::startAnimation() {
+void Runtime::resumeFrames() {
   {
     // What arrived while stopped is dropped, not replayed.
     std::lock_guard<std::mutex> lock(inputMutex_);
@@ -280,10 +280,10 @@ void Director::startAnimation() {
   animating_ = true;
 }
 
-void Director::step() {
+void Runtime::step() {
   if (!animating_) return;
   ++frame_;
-  const double now = getTime();
+  const double now = gameTime();
 
   std::deque<QueuedInput> batch;
   {
@@ -293,19 +293,19 @@ void Director::step() {
   for (const QueuedInput& in : batch) {
     if (outgoing_) continue;  // no input reaches either scene during a transition
     if (in.isKey)
-      dispatcher_.dispatchKey(in.key, in.pressed);
+      dispatcher_.routeKey(in.key, in.pressed);
     else
-      dispatcher_.dispatchTouch(in.phase, in.id, convertToGL(in.point));
+      dispatcher_.routeFinger(in.phase, in.id, viewToScene(in.point));
   }
 
-  scheduler_.update(now, frame_);
-  actions_.update(now);
+  scheduler_.tick(now, frame_);
+  actions_.tick(now);
   applySceneChange();
-  if (renderer_ != nullptr) drawScene(*renderer_);
+  if (renderer_ != nullptr) paintFrame(*renderer_);
   drainPools();
 }
 
-void Director::queueTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewPoint) {
+void Runtime::queueTouch(InputRouter::FingerPhase phase, int id, Point viewPoint) {
   QueuedInput in;
   in.phase = phase;
   in.id = id;
@@ -314,7 +314,7 @@ void Director::queueTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewPo
   input_.push_back(in);
 }
 
-void Director::queueKey(KeyCode code, bool pressed) {
+void Runtime::queueKey(Key code, bool pressed) {
   QueuedInput in;
   in.isKey = true;
   in.key = code;
@@ -323,30 +323,30 @@ void Director::queueKey(KeyCode code, bool pressed) {
   input_.push_back(in);
 }
 
-void Director::drawScene(Renderer& r) {
+void Runtime::paintFrame(Renderer& r) {
   const Affine identity;
   if (!outgoing_) {
-    if (running_) running_->visit(r, identity);
+    if (running_) running_->drawTree(r, identity);
     return;
   }
   // The looks of a transition are free: the old scene gives way to the new one halfway.
   float p = transitionProgress();
-  (p < 0.5f ? outgoing_.get() : running_.get())->visit(r, identity);
+  (p < 0.5f ? outgoing_.get() : running_.get())->drawTree(r, identity);
   if (transition_.kind == Transition::Kind::Fade) {
     float dark = 1.0f - std::abs(2.0f * p - 1.0f);
-    r.drawRect(getWinSize(), identity, {0, 0, 0, static_cast<std::uint8_t>(dark * 255.0f)});
+    r.drawRect(windowSize(), identity, {0, 0, 0, static_cast<std::uint8_t>(dark * 255.0f)});
   }
 }
 
 // --- ownership ---
 
-Node* Director::autorelease(std::unique_ptr<Node> node) {
+Node* Runtime::intoPool(std::unique_ptr<Node> node) {
   Node* raw = node.get();
   if (raw != nullptr) pool_.push_back(std::move(node));
   return raw;
 }
 
-std::unique_ptr<Node> Director::takeFromPool(Node* node) {
+std::unique_ptr<Node> Runtime::takeFromPool(Node* node) {
   for (auto* list : {&pool_, &retired_}) {
     auto it = std::find_if(list->begin(), list->end(),
                            [node](const std::unique_ptr<Node>& n) { return n.get() == node; });
@@ -359,23 +359,23 @@ std::unique_ptr<Node> Director::takeFromPool(Node* node) {
   return nullptr;
 }
 
-void Director::retire(std::unique_ptr<Node> node) {
+void Runtime::retire(std::unique_ptr<Node> node) {
   if (node) retired_.push_back(std::move(node));
 }
 
-void Director::cleanupTree(Node* root) {
+void Runtime::quietTree(Node* root) {
   if (root == nullptr) return;
   forgetNode(root);
-  for (auto& c : root->children_) cleanupTree(c.get());
+  for (auto& c : root->children_) quietTree(c.get());
 }
 
-void Director::forgetNode(Node* node) {
-  scheduler_.unscheduleAllForTarget(node);
-  actions_.removeAllFromTarget(node);
-  dispatcher_.removeEventListenersForTarget(node);
+void Runtime::forgetNode(Node* node) {
+  scheduler_.removeAllOf(node);
+  actions_.dropAllOf(node);
+  dispatcher_.dropListenersOf(node);
 }
 
-void Director::drainPools() {
+void Runtime::drainPools() {
   // Freeing may hand back more (a destructor that builds or removes nodes): loop until empty.
   while (!pool_.empty() || !retired_.empty()) {
     auto pool = std::move(pool_);

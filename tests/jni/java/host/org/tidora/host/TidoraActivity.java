@@ -1,4 +1,4 @@
-package org.tidora.game;
+package org.tidora.host;
 
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
@@ -8,13 +8,13 @@ import java.util.List;
  * Test stand-in for the host activity: every static method the game calls records the call and
  * its arguments; the five native entries are the game's.
  */
-public final class AppActivity {
+public final class TidoraActivity {
   private static final List<String> calls = new ArrayList<>();
   private static float scale = 1.0f;
   private static boolean scaleThrows = false;
   private static Thread[] entryThreads = new Thread[0];
 
-  private AppActivity() {}
+  private TidoraActivity() {}
 
   private static synchronized void record(String call) {
     calls.add(call);
@@ -131,7 +131,7 @@ public final class AppActivity {
 
   public static boolean entryThreadsRunning() {
     Thread[] threads;
-    synchronized (AppActivity.class) {
+    synchronized (TidoraActivity.class) {
       threads = entryThreads;
     }
     for (Thread t : threads) {
@@ -144,7 +144,7 @@ public final class AppActivity {
 
   public static void joinEntryThreads() throws InterruptedException {
     Thread[] threads;
-    synchronized (AppActivity.class) {
+    synchronized (TidoraActivity.class) {
       threads = entryThreads;
     }
     for (Thread t : threads) {
