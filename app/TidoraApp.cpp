@@ -77,8 +77,8 @@ void TidoraApp::onForeground() {
   }
 }
 
-std::unique_ptr<eng::App> makeTidoraApp() {
-  registerHostEntries();
+std::unique_ptr<eng::App> Make_Tidora_App() {
+  Register_Host_Entries();
   return std::make_unique<TidoraApp>();
 }
 
@@ -86,6 +86,6 @@ eng::App* Tidora_Library_Entry() {
   static std::unique_ptr<eng::App> holder;
   eng::log("Tidora: library loaded, creating the application");
   holder.reset();
-  holder = makeTidoraApp();
+  holder = Make_Tidora_App();
   return holder.get();
 }

@@ -19,7 +19,7 @@ class TidoraApp : public eng::App {
 
 // A new application object. Also makes the host entries reachable by name (runner scripts and
 // tests call them that way).
-std::unique_ptr<eng::App> makeTidoraApp();
+std::unique_ptr<eng::App> Make_Tidora_App();
 
 // The library entry point: writes its log line, makes the application object and keeps it in
 // the one owning holder (a second call replaces the first object). Returns the object.

@@ -12,7 +12,8 @@ const char* const AppActivityClassName = "org/tidora/host/TidoraActivity";
 namespace {
 
 // A host that lacks the method simply does not get the call.
-void callHostVoid(const char* method, const char* signature, std::vector<eng::JavaArg> args = {}) {
+void Call_Host_Void(const char* method, const char* signature,
+                    std::vector<eng::JavaArg> args = {}) {
   eng::JavaBridge& bridge = eng::javaBridge();
   const auto found = bridge.findStaticMethod(AppActivityClassName, method, signature);
   if (!found) return;
@@ -22,8 +23,8 @@ void callHostVoid(const char* method, const char* signature, std::vector<eng::Ja
 }  // namespace
 
 void AdmobHelper::SET_GAME_SCREEN_NAME(const char* name) {
-  callHostVoid("SET_GAME_SCREEN_NAME", "(Ljava/lang/String;)V",
-               {eng::JavaArg::ofString(name != nullptr ? name : "")});
+  Call_Host_Void("SET_GAME_SCREEN_NAME", "(Ljava/lang/String;)V",
+                 {eng::JavaArg::ofString(name != nullptr ? name : "")});
 }
 
 void AdmobHelper::getScale_View() {
@@ -37,38 +38,38 @@ void AdmobHelper::getScale_View() {
 }
 
 void AdmobHelper::Hide_RectAngleBannerAd() {
-  callHostVoid("hide_RectAngle_BannerAd", "()V");
+  Call_Host_Void("hide_RectAngle_BannerAd", "()V");
 }
 
 void AdmobHelper::Show_RectAngleBannerAd(rectangleBannerPostion position) {
-  callHostVoid("show_RectAngle_BannerAd", "(I)V",
-               {eng::JavaArg::ofInt(static_cast<int>(position))});
+  Call_Host_Void("show_RectAngle_BannerAd", "(I)V",
+                 {eng::JavaArg::ofInt(static_cast<int>(position))});
 }
 
 void AdmobHelper::showAdFullScreen() {
-  callHostVoid("showFullAd", "()V");
+  Call_Host_Void("showFullAd", "()V");
 }
 
 void AdmobHelper::hint_rewarded() {
   // The reward arrives later on a host thread; by then the player may have tapped another room,
   // so remember which locked room asked.
   const int level = Level_no.load();
-  if (lockKeyForLevel(level) != nullptr) Rewarded_Level_no.store(level);
-  callHostVoid("callRewardedVideo", "()V");
+  if (Lock_Key_For_Level(level) != nullptr) Rewarded_Level_no.store(level);
+  Call_Host_Void("callRewardedVideo", "()V");
 }
 
 void AdmobHelper::showRatingBarDialog() {
-  callHostVoid("showRatingBarDialog", "()V");
+  Call_Host_Void("showRatingBarDialog", "()V");
 }
 
 void AdmobHelper::shareApp() {
-  callHostVoid("shareApp", "()V");
+  Call_Host_Void("shareApp", "()V");
 }
 
 void AdmobHelper::moreGames() {
-  callHostVoid("moreGames", "()V");
+  Call_Host_Void("moreGames", "()V");
 }
 
 void AdmobHelper::exitDialog() {
-  callHostVoid("extiDialog", "()V");
+  Call_Host_Void("extiDialog", "()V");
 }

@@ -7,7 +7,7 @@ extern const char* const AppActivityClassName;
 
 class AdmobHelper {
  public:
-  enum rectangleBannerPostion { kBannerTop = 1, kBannerBottom = 2, kBannerCentre = 3 };
+  enum rectangleBannerPostion { Banner_Top = 1, Banner_Bottom = 2, Banner_Centre = 3 };
 
   static void SET_GAME_SCREEN_NAME(const char* name);
   // Stores the host's answer in scale_view when it is a finite number above 0.

@@ -5,7 +5,7 @@
 
 std::atomic<ZupriaRewardListener*> zupriaRewardListener{nullptr};
 
-const char* lockKeyForLevel(int level) {
+const char* Lock_Key_For_Level(int level) {
   switch (level) {
     case 12:
       return keys::Lock_Level_12_open;
@@ -21,7 +21,7 @@ const char* lockKeyForLevel(int level) {
 namespace {
 
 // Flushed at once: a reward must survive the process being killed right after.
-void storeTrue(const char* key) {
+void Store_True(const char* key) {
   eng::Settings& settings = eng::Settings::instance();
   settings.storeBool(key, true);
   settings.flush();
@@ -33,7 +33,7 @@ void callCppMethod() {
   // Read once: the frame thread may change the chosen level meanwhile.
   const int asked = Rewarded_Level_no.load();
   const int level = asked != 0 ? asked : Level_no.load();
-  if (const char* key = lockKeyForLevel(level)) storeTrue(key);
+  if (const char* key = Lock_Key_For_Level(level)) Store_True(key);
 }
 
 void IsBannerAdLoaded() {
@@ -41,14 +41,14 @@ void IsBannerAdLoaded() {
 }
 
 void AppRated() {
-  storeTrue(keys::Rate_Once);
+  Store_True(keys::Rate_Once);
 }
 
 void TimerStart() {}
 
 void KeybackCalled() {}
 
-void registerHostEntries() {
+void Register_Host_Entries() {
   eng::registerHostEntry("callCppMethod", callCppMethod);
   eng::registerHostEntry("IsBannerAdLoaded", IsBannerAdLoaded);
   eng::registerHostEntry("AppRated", AppRated);
@@ -57,15 +57,16 @@ void registerHostEntries() {
 }
 
 void ZupriaOnRewardADLoaded() {
-  if (ZupriaRewardListener* listener = zupriaRewardListener.load()) listener->onRewardAdLoaded();
+  if (ZupriaRewardListener* listener = zupriaRewardListener.load()) listener->On_Reward_Ad_Loaded();
 }
 
 void ZupriaOnRewardAdFailedToLoad() {
   if (ZupriaRewardListener* listener = zupriaRewardListener.load()) {
-    listener->onRewardAdFailedToLoad();
+    listener->On_Reward_Ad_Failed_To_Load();
   }
 }
 
 void ZupriaOnUserEarnedReward() {
-  if (ZupriaRewardListener* listener = zupriaRewardListener.load()) listener->onUserEarnedReward();
+  if (ZupriaRewardListener* listener = zupriaRewardListener.load())
+    listener->On_User_Earned_Reward();
 }

@@ -5,7 +5,7 @@
 namespace runner {
 
 std::unique_ptr<eng::App> makeApp() {
-  return makeTidoraApp();
+  return Make_Tidora_App();
 }
 
 }  // namespace runner

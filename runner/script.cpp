@@ -46,9 +46,9 @@ bool validShotName(const std::string& n) {
 }  // namespace
 
 const std::vector<std::string>& scriptHostEntries() {
-  static const std::vector<std::string> names = {"callCppMethod", "IsBannerAdLoaded", "AppRated",
-                                                 "TimerStart", "KeybackCalled"};
-  return names;
+  static const std::vector<std::string> kNames = {"callCppMethod", "IsBannerAdLoaded", "AppRated",
+                                                  "TimerStart", "KeybackCalled"};
+  return kNames;
 }
 
 std::optional<Script> parseScript(const std::string& text, const std::string& file,

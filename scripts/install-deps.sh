@@ -4,7 +4,8 @@ set -eu
 PKGS="cmake g++ make pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libpugixml-dev fonts-dejavu-core openjdk-17-jdk-headless"
+  libpugixml-dev fonts-dejavu-core openjdk-17-jdk-headless
+  clang-format clang-tidy python3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

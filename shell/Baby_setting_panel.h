@@ -14,7 +14,7 @@ class Baby_setting_panel : public SettingPanel {
   int panel_open_mode = 0;
 
  protected:
-  int fanDirection() const override { return panel_open_mode; }
-  int itemIndex(int tag) const override { return tag; }
+  int Fan_Direction() const override { return panel_open_mode; }
+  int Item_Index(int tag) const override { return tag; }
   void Act_On(int tag, eng::TapItem* item) override;
 };

@@ -28,10 +28,10 @@ bool LanguageSelection::setUp() {
   shell::Set_Dispatch(true);
 
   Window_Size = shell::Win_Size();
-  const float W = Window_Size.width, H = Window_Size.height;
-  const bool landscape = W > H;
-  X_Factor = landscape ? W / 1024.0f : W / 768.0f;
-  Y_Factor = landscape ? H / 768.0f : H / 1024.0f;
+  const float w = Window_Size.width, h = Window_Size.height;
+  const bool landscape = w > h;
+  X_Factor = landscape ? w / 1024.0f : w / 768.0f;
+  Y_Factor = landscape ? h / 768.0f : h / 1024.0f;
   auto at = [this](eng::Point p) { return eng::Point{p.x * X_Factor, p.y * Y_Factor}; };
   auto callback = [this](eng::Node* s) { Button_TouchMethod(s); };
 
@@ -39,7 +39,7 @@ bool LanguageSelection::setUp() {
   Backdrop_Item->setScale(X_Factor, Y_Factor);
   Backdrop_Item->setTag(kBackdropTag);
   Backdrop_Menu = eng::TapMenu::make(Backdrop_Item);
-  Backdrop_Menu->place(W / 2, H / 2);
+  Backdrop_Menu->place(w / 2, h / 2);
   attach(Backdrop_Menu, 0);
 
   // The frame slides in from the left inside the backdrop, whose scale it takes.
@@ -58,7 +58,7 @@ bool LanguageSelection::setUp() {
   if (landscape) {
     Close_Item->setScale((X_Factor + Y_Factor) / 2);
   } else {
-    Close_Item->setScale((W / 1024 + H / 768) / 2);
+    Close_Item->setScale((w / 1024 + h / 768) / 2);
     Close_Item->setPivot({0.5f, 1.0f});
     Close_Item->animate(
         eng::loopForever(eng::inOrder(eng::growTo(1.0f, 0.9f), eng::growTo(1.0f, 0.8f))));

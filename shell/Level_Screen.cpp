@@ -39,7 +39,7 @@ bool Level_Screen::setUp() {
   IS_KeyBack_Enabled = true;
   setPivot({0.5f, 1.0f});
   Window_Size = shell::Win_Size();
-  const float W = Window_Size.width, fx = shell::Fx(), fy = shell::Fy(), m = shell::Mean_Scale();
+  const float w = Window_Size.width, fx = shell::Fx(), fy = shell::Fy(), m = shell::Mean_Scale();
   AdmobHelper::Hide_RectAngleBannerAd();
 
   eng::Sprite* background = eng::Sprite::make("Tidora_dog_bg.jpg");
@@ -60,7 +60,7 @@ bool Level_Screen::setUp() {
   eng::Sprite* sizing = eng::Sprite::make("Tidora_Home.png");
   sizing->setScale(1.0f, 1.65f);
   sizing->setShown(false);
-  sizing->place(W / 2, sizing->extent().height / 2);
+  sizing->place(w / 2, sizing->extent().height / 2);
   Scroll_View->addScrolledChild(sizing);
   const eng::Box box = sizing->bounds();
   Scroll_View->setContentExtent(box.size);
@@ -71,7 +71,7 @@ bool Level_Screen::setUp() {
 
   eng::Sprite* house = eng::Sprite::make("Tidora_Home.png");
   house->setScale(fx, fy);
-  house->place(W / 2, house->extent().height / 2);
+  house->place(w / 2, house->extent().height / 2);
   Scroll_View->addScrolledChild(house);
 
   for (int level = 1; level <= 14; ++level) {

@@ -10,7 +10,7 @@
 
 bool Loading_Overlay::setUp() {
   if (!eng::Pane::setUp()) return false;
-  AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre);
+  AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::Banner_Centre);
   listenForBackKey(false);
   listenForKeys(false);
 

@@ -50,7 +50,7 @@ bool Main_Screen::setUp() {
   if (!eng::Pane::setUp()) return false;
   setPivot({0.5f, 1.0f});
   Window_Size = shell::Win_Size();
-  const float W = Window_Size.width, H = Window_Size.height, m = shell::Mean_Scale();
+  const float w = Window_Size.width, h = Window_Size.height, m = shell::Mean_Scale();
 
   Mainscreen_setting = Baby_setting_panel::create();
   if (Mainscreen_setting != nullptr) {
@@ -63,12 +63,12 @@ bool Main_Screen::setUp() {
   Background->place(shell::Design(512, 384));
   attach(Background, 1);
   Left_Filler = eng::Sprite::make("Tidora_MainScreen_Bg.jpg");
-  Left_Filler->place(Background->x() - 512, H / 2);
+  Left_Filler->place(Background->x() - 512, h / 2);
   Left_Filler->setMirrored(true);
   Left_Filler->setPivot({1.0f, 0.5f});
   attach(Left_Filler, 0);
   Right_Filler = eng::Sprite::make("Tidora_MainScreen_Bg.jpg");
-  Right_Filler->place(Background->x() + 512, H / 2);
+  Right_Filler->place(Background->x() + 512, h / 2);
   Right_Filler->setMirrored(true);
   Right_Filler->setPivot({0.0f, 0.5f});
   attach(Right_Filler, 0);
@@ -95,14 +95,14 @@ bool Main_Screen::setUp() {
                                        [this](eng::Node* s) { MultiLang_clicked(s); });
   Language_Button->setScale(m);
   Language_Menu = eng::TapMenu::make(Language_Button);
-  Language_Menu->place(W - 80, 400 * H / 768);
+  Language_Menu->place(w - 80, 400 * h / 768);
   attach(Language_Menu, 500);
 
   Privacy_Button = eng::TapItem::make("Privacy_Policy.png", "Privacy_Policy.png",
                                       [this](eng::Node* s) { PrivacyPolicy_clicked(s); });
   Privacy_Button->setScale(0.6f * m);
   Privacy_Menu = eng::TapMenu::make(Privacy_Button);
-  Privacy_Menu->place(W - 80, 250 * H / 768);
+  Privacy_Menu->place(w - 80, 250 * h / 768);
   attach(Privacy_Menu, 500);
 
   shell::Bind_Touches(this);
@@ -110,7 +110,7 @@ bool Main_Screen::setUp() {
   animate(eng::inOrder(eng::pauseFor(3.0f), eng::callBack([this] { set_touch_enable(); })));
 
   Finger_Sprite = eng::Sprite::make("Image_Moving.png");
-  Finger_Sprite->place(845.452698f * W / 1024, 688.499329f * H / 768);
+  Finger_Sprite->place(845.452698f * w / 1024, 688.499329f * h / 768);
   Finger_Sprite->setScale(shell::Fx(), shell::Fy());
   Finger_Sprite->setShown(false);
   attach(Finger_Sprite, 0);

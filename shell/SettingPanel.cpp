@@ -21,8 +21,8 @@ eng::TapItem* SettingPanel::Add_Button(int tag, const std::string& picture) {
   eng::TapMenu* menu = eng::TapMenu::make(item);
   menu->place(shell::Design(100, 100));
   attach(menu, 100);
-  panel_items[itemIndex(tag)] = item;
-  panel_menus[itemIndex(tag)] = menu;
+  panel_items[Item_Index(tag)] = item;
+  panel_menus[Item_Index(tag)] = menu;
   if (tag == 1) setting_button = item;
   return item;
 }
@@ -47,7 +47,7 @@ bool SettingPanel::onDown(eng::Finger* touch, eng::InputEvent*) {
 
 void SettingPanel::Set_Menus_Enabled(bool on) {
   for (int tag = 1; tag <= panel_item_count; ++tag) {
-    if (eng::TapMenu* menu = panel_menus[itemIndex(tag)]) menu->setEnabled(on);
+    if (eng::TapMenu* menu = panel_menus[Item_Index(tag)]) menu->setEnabled(on);
   }
 }
 
@@ -64,7 +64,7 @@ void SettingPanel::panel_clicked(eng::Node* sender) {
   if (tag == 1) {
     Fan_Out();
   } else if (tag >= 2 && tag <= 5) {
-    Act_On(tag, panel_items[itemIndex(tag)]);
+    Act_On(tag, panel_items[Item_Index(tag)]);
   }
 }
 
@@ -73,11 +73,11 @@ void SettingPanel::Fan_Out() {
   const float sign = panel_open ? 1.0f : -1.0f;
   float duration = 0.5f;
   for (int i = 0; i < panel_item_count; ++i, duration += 0.2f) {
-    eng::TapMenu* menu = panel_menus[itemIndex(i + 1)];
+    eng::TapMenu* menu = panel_menus[Item_Index(i + 1)];
     if (menu == nullptr) continue;
     const float s = 120.0f * static_cast<float>(i) * sign;
     eng::Point offset;
-    switch (fanDirection()) {
+    switch (Fan_Direction()) {
       case 1:
         offset = {0.0f, -s * shell::Fy()};
         break;

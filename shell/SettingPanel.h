@@ -28,9 +28,9 @@ class SettingPanel : public eng::Pane {
 
  protected:
   // Fan direction read at every press: 1 down, 2 up, 3 right, 4 left, else none.
-  virtual int fanDirection() const = 0;
+  virtual int Fan_Direction() const = 0;
   // Index of a tag in panel_items and panel_menus.
-  virtual int itemIndex(int tag) const = 0;
+  virtual int Item_Index(int tag) const = 0;
   // What a press of tags 2 to 5 does after the shared lock and tap.
   virtual void Act_On(int tag, eng::TapItem* item) = 0;
 

@@ -19,7 +19,7 @@ bool Setting_Playarea::setUp() {
   return true;
 }
 
-int Setting_Playarea::fanDirection() const {
+int Setting_Playarea::Fan_Direction() const {
   return setting_panel_open_mode;
 }
 

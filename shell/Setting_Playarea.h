@@ -17,7 +17,7 @@ class Setting_Playarea : public SettingPanel {
   bool IS_Home_Pressed = false;
 
  protected:
-  int fanDirection() const override;
-  int itemIndex(int tag) const override { return tag - 1; }
+  int Fan_Direction() const override;
+  int Item_Index(int tag) const override { return tag - 1; }
   void Act_On(int tag, eng::TapItem* item) override;
 };

@@ -39,9 +39,9 @@ bool SocialMedia::setUp() {
 }
 
 void SocialMedia::CAll_Layer_Social_Media() {
-  const float W = Window_Size.width, H = Window_Size.height;
-  Container = eng::ColourPane::make({0, 0, 0, 0}, W, H);
-  Container->place(W / 2, H / 2 + 10);
+  const float w = Window_Size.width, h = Window_Size.height;
+  Container = eng::ColourPane::make({0, 0, 0, 0}, w, h);
+  Container->place(w / 2, h / 2 + 10);
   attach(Container, 10000);
 
   auto add_menu = [this](eng::TapItem* item, eng::Point at) {

@@ -49,18 +49,18 @@ bool isOpaque(SDL_Surface* s) {
 }
 
 constexpr int kTile = 32;
-enum TileKind : std::uint8_t { kClear, kOpaque, kPartial };
+enum TileKind : std::uint8_t { Clear, Opaque, Partial };
 
 // Premultiplied (colour, alpha) to straight colour, for every pair: a ? min(255, round(c/a)) : 0.
 const std::uint8_t* straightTable() {
-  static const std::vector<std::uint8_t> table = [] {
+  static const std::vector<std::uint8_t> kTable = [] {
     std::vector<std::uint8_t> t(256 * 256);
     for (unsigned a = 1; a < 256; ++a) {
       for (unsigned c = 0; c < 256; ++c) t[a * 256 + c] = std::min(255u, (c * 255 + a / 2) / a);
     }
     return t;
   }();
-  return table.data();
+  return kTable.data();
 }
 
 int floorDiv(int a, int b) {
@@ -363,14 +363,14 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
   const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
   if (e.revision == 0 || e.tiles.size() != static_cast<std::size_t>(cols) * rows) {
     area = {0, 0, w, h};
-    e.tiles.assign(static_cast<std::size_t>(cols) * rows, kPartial);
+    e.tiles.assign(static_cast<std::size_t>(cols) * rows, Partial);
   }
   e.revision = rt.revision();
   e.w = w;
   e.h = h;
   if (area.empty()) return;
 
-  const std::uint8_t* table = straightTable();
+  const std::uint8_t* kTable = straightTable();
   const std::uint8_t* src = rt.rgba().data();
   const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
   rtScratch_.resize(static_cast<std::size_t>(aw) * ah);
@@ -378,7 +378,7 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
     const std::uint8_t* in = src + (static_cast<std::size_t>(y) * w + area.x0) * 4;
     Uint32* out = rtScratch_.data() + static_cast<std::size_t>(area.y1 - 1 - y) * aw;
     for (int x = 0; x < aw; ++x, in += 4) {
-      const std::uint8_t* row = table + in[3] * 256;
+      const std::uint8_t* row = kTable + in[3] * 256;
       out[x] =
           Uint32{in[3]} << 24 | Uint32{row[in[0]]} << 16 | Uint32{row[in[1]]} << 8 | row[in[2]];
     }
@@ -399,13 +399,13 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
         }
       }
       e.tiles[static_cast<std::size_t>(ty) * cols + tx] =
-          all == 255 ? kOpaque : (any == 0 ? kClear : kPartial);
+          all == 255 ? Opaque : (any == 0 ? Clear : Partial);
     }
   }
   e.opaque.clear();
   e.partial.clear();
   mergeCells(
-      cols, rows, kClear,
+      cols, rows, Clear,
       [&](int cx, int cy) { return e.tiles[static_cast<std::size_t>(cy) * cols + cx]; },
       [&](int cx0, int cx1, int cy) {
         const int y = cy * kTile;
@@ -413,7 +413,7 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
                         std::min(h, y + kTile) - y};
       },
       [&](std::uint8_t kind, const SDL_Rect& r) {
-        (kind == kOpaque ? e.opaque : e.partial).push_back(r);
+        (kind == Opaque ? e.opaque : e.partial).push_back(r);
       });
 }
 
@@ -509,7 +509,7 @@ bool SdlRenderer::covered(const Cover& c, int cx, int cy) const {
       (cy + 1) * kTile > c.tex->h) {
     return false;
   }
-  return c.tex->tiles[static_cast<std::size_t>(cy) * cols + cx] == kOpaque;
+  return c.tex->tiles[static_cast<std::size_t>(cy) * cols + cx] == Opaque;
 }
 
 // True when a later texture copies opaque tiles over all of `box`.

@@ -202,11 +202,11 @@ bool leavesAlone(Kind kind, const std::uint8_t* t) {
   return kind == Kind::Erase || (t[0] | t[1] | t[2]) == 0;
 }
 
-// Where a linear function A*p + B lies in [0, L): the p-interval [lo, hi).
-bool spanOf(float A, float B, float L, float& lo, float& hi) {
-  if (A == 0.0f) return B >= 0.0f && B < L;
-  float p0 = -B / A, p1 = (L - B) / A;
-  if (A < 0.0f) std::swap(p0, p1);
+// Where a linear function a*p + b lies in [0, len): the p-interval [lo, hi).
+bool spanOf(float a, float b, float len, float& lo, float& hi) {
+  if (a == 0.0f) return b >= 0.0f && b < len;
+  float p0 = -b / a, p1 = (len - b) / a;
+  if (a < 0.0f) std::swap(p0, p1);
   lo = std::max(lo, p0);
   hi = std::min(hi, p1);
   return lo < hi;
@@ -389,7 +389,7 @@ class RasterCache {
 
 class Raster {
  public:
-  Raster(std::uint8_t* px, int w, int h) : px_(px), w_(w), h_(h) { clips_.push_back({0, 0, w, h}); }
+  Raster(std::uint8_t* px, int w, int h) : px_(px), w_(w) { clips_.push_back({0, 0, w, h}); }
 
   void pushClip(const Box& r) {
     IRect c = clips_.back();
@@ -579,8 +579,8 @@ class Raster {
                                std::max(touched_.x1, r.x1), std::max(touched_.y1, r.y1)};
   }
 
-  std::uint8_t* px_;
-  int w_, h_;
+  std::uint8_t* px_ = nullptr;
+  int w_ = 0;
   RasterCache& cache_ = RasterCache::instance();
   std::vector<IRect> clips_;
   TexelRect touched_;

@@ -91,7 +91,7 @@ TEST_F(StandInBridge, EveryHostCallUsesItsMethodSignatureAndArgument) {
        {"SET_GAME_SCREEN_NAME", "(Ljava/lang/String;)V", "Tidora_Main_Screen"}},
       {[] { AdmobHelper::getScale_View(); }, {"getScaleLevel", "()F", ""}},
       {[] { AdmobHelper::Hide_RectAngleBannerAd(); }, {"hide_RectAngle_BannerAd", "()V", ""}},
-      {[] { AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre); },
+      {[] { AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::Banner_Centre); },
        {"show_RectAngle_BannerAd", "(I)V", "3"}},
       {[] { AdmobHelper::showAdFullScreen(); }, {"showFullAd", "()V", ""}},
       {[] { AdmobHelper::hint_rewarded(); }, {"callRewardedVideo", "()V", ""}},
@@ -110,7 +110,7 @@ TEST_F(StandInBridge, EveryHostCallUsesItsMethodSignatureAndArgument) {
 TEST_F(StandInBridge, AHostWithoutTheMethodsGetsNoCallAndTheGameGoesOn) {
   AdmobHelper::SET_GAME_SCREEN_NAME("Tidora_Level_Screen");
   AdmobHelper::getScale_View();
-  AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre);
+  AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::Banner_Centre);
   AdmobHelper::Hide_RectAngleBannerAd();
   AdmobHelper::showAdFullScreen();
   AdmobHelper::hint_rewarded();
@@ -146,7 +146,7 @@ TEST_F(StandInBridge, OnlyALockedRoomRecordsItsRewardRequest) {
 
 TEST_F(StandInBridge, HostEntriesAreReachedByTheirHostNames) {
   openFreshSettings();
-  registerHostEntries();
+  Register_Host_Entries();
   eng::Settings& store = eng::Settings::instance();
 
   Level_no = 14;

@@ -50,7 +50,7 @@ TEST_F(JvmBridge, EveryHostCallReachesItsJavaMethodWithItsArgument) {
        "SET_GAME_SCREEN_NAME(bad\xEF\xBF\xBD(\xEF\xBF\xBD)"},
       {[] { AdmobHelper::getScale_View(); }, "getScaleLevel()"},
       {[] { AdmobHelper::Hide_RectAngleBannerAd(); }, "hide_RectAngle_BannerAd()"},
-      {[] { AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre); },
+      {[] { AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::Banner_Centre); },
        "show_RectAngle_BannerAd(3)"},
       {[] { AdmobHelper::showAdFullScreen(); }, "showFullAd()"},
       {[] { AdmobHelper::hint_rewarded(); }, "callRewardedVideo()"},
@@ -114,7 +114,7 @@ TEST_F(JvmBridge, ManyCallsLeaveNoLocalReferenceOrPendingException) {
   for (int i = 0; i < 200; ++i) {
     AdmobHelper::SET_GAME_SCREEN_NAME("Tidora_BedRoom_View");
     AdmobHelper::getScale_View();
-    AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::kBannerCentre);
+    AdmobHelper::Show_RectAngleBannerAd(AdmobHelper::Banner_Centre);
     AdmobHelper::exitDialog();
     bridge.findStaticMethod(AppActivityClassName, "Game_1_clicked", "()V");
     if (auto failing = bridge.findStaticMethod(AppActivityClassName, "failingMethod", "()V")) {
@@ -186,9 +186,9 @@ TEST_F(JvmBridge, RewardGoesToTheRoomThatAskedForTheVideo) {
 
 class RecordingListener : public ZupriaRewardListener {
  public:
-  void onRewardAdLoaded() override { seen += "loaded "; }
-  void onRewardAdFailedToLoad() override { seen += "failed "; }
-  void onUserEarnedReward() override { seen += "earned "; }
+  void On_Reward_Ad_Loaded() override { seen += "loaded "; }
+  void On_Reward_Ad_Failed_To_Load() override { seen += "failed "; }
+  void On_User_Earned_Reward() override { seen += "earned "; }
   std::string seen;
 };
 

@@ -35,7 +35,7 @@ constexpr float kDragX = 40.0f;
 }  // namespace
 
 GameDriver::GameDriver(eng::Headless::Options options)
-    : headless_(std::move(options), [] { return makeTidoraApp(); }) {}
+    : headless_(std::move(options), [] { return Make_Tidora_App(); }) {}
 
 void GameDriver::launch() {
   Reset_Shared_State();
