@@ -1,8 +1,8 @@
 #include "shell/Loading_Overlay.h"
 
 #include "app/Globals.h"
+#include "app/LevelTable.h"
 #include "bridge/AdmobHelper.h"
-#include "shell/LevelTable.h"
 #include "shell/Level_Screen.h"
 #include "shell/PlayArea_Enter_Loading.h"
 #include "shell/PlayArea_Exit_Loading.h"

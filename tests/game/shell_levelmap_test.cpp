@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/Globals.h"
-#include "shell/LevelTable.h"
+#include "app/LevelTable.h"
 #include "shell/Level_Screen.h"
 #include "shell/PlayArea_Enter_Loading.h"
 #include "shell/PlayArea_Exit_Loading.h"

@@ -1,4 +1,4 @@
-#include "shell/LevelTable.h"
+#include "app/LevelTable.h"
 
 #include "scenes/home/BathRoom_View.h"
 #include "scenes/home/BedRoom_View.h"
