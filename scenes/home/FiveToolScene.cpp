@@ -50,8 +50,7 @@ void FiveToolScene::Touch_Moved(Point p, eng::Finger*) {
     Finger_Sprite->place(p);
     data_.rubbing.Rub(*this, Finger_Sprite, Dust[k - 1], [this, k](int i) { Spot_Rubbed(k, i); });
   } else if (k >= 3 && k <= Tool_Count) {
-    data_.one_touch[k - 3].Finger(*this, p, Dust[k - 1],
-                                  [this, k](int i) { One_Touch_Done(k, i); });
+    data_.one_touch[k - 3].Touch(*this, p, Dust[k - 1], [this, k](int i) { One_Touch_Done(k, i); });
   }
 }
 

@@ -57,7 +57,7 @@ void Laudry_View::Create_Washing(float) {
     Drum_Cloth.push_back(cloth);
   }
   Door = Washing.Add(kDoorOpen, kDoorOpenAt, 0, 1);
-  PushButton = Washing.Add("Tidora_laundry_WashingMachine_ButtonOff.png", {397, 508}, 0, 1);
+  Button = Washing.Add("Tidora_laundry_WashingMachine_ButtonOff.png", {397, 508}, 0, 1);
   Text_Panel = Washing.Add("Tidora_laundry_WashingMachine_Text_Off.png", {517, 506}, 0, 1);
   Washing.Add("Tidora_laundry_WashingMachine_Stand.png", {736, 310}, 0, 1);
   Powder = Washing.Add("Tidora_laundry_WashingMachine_Powder.png", {732, 430}, 0, 1);
@@ -135,7 +135,7 @@ void Laudry_View::Set_Rows() {
                   .picture_after = 1.6f,
                   .burst_at = {398, 542},
                   .next_stage = 7,
-                  .next_hint = PushButton});
+                  .next_hint = Button});
   };
 }
 
@@ -164,7 +164,7 @@ void Laudry_View::Touch_Began(Point p, eng::Finger*) {
       Pour_Liquid.Pick(p);
       break;
     case 7:
-      if (Tapped(PushButton, 1, p)) Start_Machine();
+      if (Tapped(Button, 1, p)) Start_Machine();
       break;
     case 8:
       if (Tapped(Door, 2, p)) Open_Door();
@@ -255,9 +255,9 @@ void Laudry_View::Open_Door() {
 
 void Laudry_View::Start_Machine() {
   Play_Sound("Tap.mp3");
-  PushButton->setTag(2);
+  Button->setTag(2);
   Hint_Hide();
-  PushButton->setPicture("Tidora_laundry_WashingMachine_ButtonOn.png");
+  Button->setPicture("Tidora_laundry_WashingMachine_ButtonOn.png");
   Text_Panel->setPicture("Tidora_laundry_WashingMachine_Text_On.png");
   Run_Wash();
 }
@@ -325,7 +325,7 @@ void Laudry_View::Run_Wash() {
            Drum_Cloth[k]->animate(eng::turnTo(0.3f, 0.0f));
            Drum_Cloth[k]->setPicture(Picture(kCleanCloth, k + 1));
          }
-         PushButton->setPicture("Tidora_laundry_WashingMachine_ButtonOff.png");
+         Button->setPicture("Tidora_laundry_WashingMachine_ButtonOff.png");
          Text_Panel->setPicture("Tidora_laundry_WashingMachine_Text_Off.png");
          Burst_On(Door_Back);
        }},

@@ -44,7 +44,7 @@ class Laudry_View : public PlayScene {
   eng::Sprite* Door_Back = nullptr;
   std::vector<eng::Sprite*> Drum_Cloth;
   eng::Sprite* Door = nullptr;
-  eng::Sprite* PushButton = nullptr;
+  eng::Sprite* Button = nullptr;
   eng::Sprite* Text_Panel = nullptr;
   eng::Sprite* Powder = nullptr;
   eng::Sprite* Liquid = nullptr;

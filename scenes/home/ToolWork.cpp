@@ -22,8 +22,8 @@ void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<e
   }
 }
 
-int OneTouch::Finger(PlayScene& scene, Point p, const std::vector<eng::Sprite*>& spots,
-                     std::function<void(int)> on_done) const {
+int OneTouch::Touch(PlayScene& scene, Point p, const std::vector<eng::Sprite*>& spots,
+                    std::function<void(int)> on_done) const {
   eng::Sprite* finger = scene.Finger_Sprite;
   finger->place(p);
   const eng::Box box = finger->bounds();

@@ -37,8 +37,8 @@ struct OneTouch {
 
   // Places the finger at p and, on contact, starts the step: drag mode 100, the spot's tag 100,
   // the hint hand hidden. Returns the spot worked, or -1.
-  int Finger(PlayScene& scene, eng::Point p, const std::vector<eng::Sprite*>& spots,
-             std::function<void(int)> on_done) const;
+  int Touch(PlayScene& scene, eng::Point p, const std::vector<eng::Sprite*>& spots,
+            std::function<void(int)> on_done) const;
   // The end of a step: the tool is back in the finger (drag mode `mode`) on its first frame.
   void Give_Back(PlayScene& scene, int mode) const;
 };

@@ -125,11 +125,11 @@ TEST_F(LaundryLevelTest, FromTheLevelMapToTheEnd) {
   }
 
   // 7: the machine washes for 4 s; nothing can be tapped meanwhile.
-  Tap(room->PushButton);
-  EXPECT_EQ(room->PushButton->tag(), 2);
+  Tap(room->Button);
+  EXPECT_EQ(room->Button->tag(), 2);
   game.seconds(2.0);
   Tap(room->Door);
-  Tap(room->PushButton);
+  Tap(room->Button);
   EXPECT_EQ(room->Door->tag(), 2);
   EXPECT_NE(room->Drum_Cloth[0]->angle(), 0.0f);
   game.seconds(3.0);
