@@ -17,8 +17,8 @@ float Fy() {
 float Mean_Scale() {
   return (Fx() + Fy()) / 2.0f;
 }
-eng::Point Design(float x, float y) {
-  return {x * Fx(), y * Fy()};
+eng::Point Design(Design_Point p) {
+  return {p.x * Fx(), p.y * Fy()};
 }
 
 bool Vfx_On() {

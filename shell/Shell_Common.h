@@ -13,8 +13,25 @@ eng::Extent Win_Size();
 float Fx();
 float Fy();
 float Mean_Scale();
-// A design point of the 1024 x 768 grid in window units.
-eng::Point Design(float x, float y);
+}  // namespace shell
+
+// A point of the 1024 x 768 design grid. Window points (and points in a node's space) are
+// eng::Point; the two do not convert into each other, so Design() is the one way across.
+struct Design_Point {
+  float x = 0.0f;
+  float y = 0.0f;
+  constexpr Design_Point() = default;
+  constexpr Design_Point(float px, float py) : x(px), y(py) {}
+  constexpr bool operator==(const Design_Point&) const = default;
+};
+
+namespace shell {
+
+// A design point in window units.
+eng::Point Design(Design_Point p);
+inline eng::Point Design(float x, float y) {
+  return Design(Design_Point(x, y));
+}
 
 bool Vfx_On();
 // Plays a one-shot effect while effects are on.

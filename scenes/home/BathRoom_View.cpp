@@ -8,8 +8,8 @@ Setting_Playarea* Setting_BathRoom_View = nullptr;
 
 namespace {
 
-const Point kToolPlaces[3] = {{96, 541}, {98, 366}, {113, 176}};
-const Point kHeldToolAt{846, 578};  // where a taken tool flies in to
+const Design_Point kToolPlaces[3] = {{96, 541}, {98, 366}, {113, 176}};
+const Design_Point kHeldToolAt{846, 578};  // where a taken tool flies in to
 
 const Rubbing kRub2{.step = 2};
 
@@ -40,7 +40,9 @@ void BathRoom_View::Build() {
 }
 
 void BathRoom_View::Create_World(float) {
-  auto room = [this](const char* picture, Point at) { return Add_Sprite(this, picture, at, 0); };
+  auto room = [this](const char* picture, Design_Point at) {
+    return Add_Sprite(this, picture, at, 0);
+  };
   Puddle = room("Tidora_bathroom_water.png", {496, 216});
   Puddle->setTag(1);
   Sink_Picture = room("Tidora_bathroom_SinkDirt.png", {128, 457});
@@ -164,7 +166,7 @@ bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
   if (c.Built()) return false;
   c.Sheet.Build(*this, {0, -500}, 100);
   c.Sheet.Open(0.0f, 1.0f);
-  auto unscaled = [&c](const std::string& picture, Point at) {
+  auto unscaled = [&c](const std::string& picture, Design_Point at) {
     eng::Sprite* s = c.Sheet.Add(picture, at);
     s->setScale(1.0f);
     return s;
@@ -206,7 +208,7 @@ void BathRoom_View::Take_Held_Tool(CloseUp& c, const std::string& picture) {
   // A take while the previous tool still leaves must not fly off with it.
   c.Held->stopActions();
   c.Held->setPicture(picture);
-  Tool_Exit(c.Held, 0.5f, kHeldToolAt.x, kHeldToolAt.y);
+  Tool_Exit(c.Held, 0.5f, Design(kHeldToolAt));
 }
 
 void BathRoom_View::Fly_Out(eng::Sprite* held) {

@@ -74,15 +74,15 @@ class BathRoom_View : public PlayScene {
   // What a close-up is built from.
   struct CloseUp_Data {
     const char* picture = nullptr;
-    eng::Point picture_at;
+    Design_Point picture_at;
     const char* spot_pattern = nullptr;  // "%d" from 1
-    std::vector<eng::Point> spots;
+    std::vector<Design_Point> spots;
     const char* tool_pattern = nullptr;  // "%d" from 1
     bool buttons = false;                // the tools are buttons (the sink), else sprites
     const char* held = nullptr;          // the held-tool sprite's picture until a tool is taken
-    eng::Point held_at;                  // far off to the right
+    Design_Point held_at;                // far off to the right
     const char* drop = nullptr;
-    eng::Point drop_at;
+    Design_Point drop_at;
     float backdrop_shift = 0.0f;  // window units right of the window centre
   };
 

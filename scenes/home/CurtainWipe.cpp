@@ -7,7 +7,7 @@ void CurtainWipe::Build(PlayScene& scene) {
   picture_ = scene.Add_Sprite(&scene, "Tidora_MainScreen_Bg.jpg", Above, 5000, 1);
 }
 
-void CurtainWipe::Run(eng::Point exit) {
+void CurtainWipe::Run(Design_Point exit) {
   if (picture_ == nullptr) return;
   picture_->animate(eng::inOrder(eng::glideTo(Move_Time, scene_->Design(Centre)),
                                  eng::pauseFor(Stay_Time),
@@ -19,7 +19,7 @@ void CurtainWipe::Cover() {
   picture_->animate(eng::glideTo(Move_Time, scene_->Design(Centre)));
 }
 
-void CurtainWipe::Uncover(eng::Point exit) {
+void CurtainWipe::Uncover(Design_Point exit) {
   if (picture_ == nullptr) return;
   picture_->animate(eng::glideTo(Move_Time, scene_->Design(exit)));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class PlayScene;
 
@@ -14,9 +15,9 @@ class CurtainWipe {
   static constexpr float Stay_Time = 1.0f;  // covering the screen
   static constexpr float Total_Time = 2 * Move_Time + Stay_Time;
   // Design points: parked above the screen, covering it, gone below it.
-  static constexpr eng::Point Above{512, 1500};
-  static constexpr eng::Point Centre{512, 384};
-  static constexpr eng::Point Below{512, -1500};
+  static constexpr Design_Point Above{512, 1500};
+  static constexpr Design_Point Centre{512, 384};
+  static constexpr Design_Point Below{512, -1500};
 
   // Adds the curtain picture ("Tidora_MainScreen_Bg.jpg", tag 1) to the scene layer at z 5000,
   // parked above the screen. Call it after the scene's other builders.
@@ -24,10 +25,10 @@ class CurtainWipe {
 
   // One sequence on the picture: to the centre in 0.5 s, 1 s still, to `exit` (design) in 0.5 s.
   // The screen is fully covered from 0.5 s to 1.5 s after the start.
-  void Run(eng::Point exit);
+  void Run(Design_Point exit);
   // The two moves on their own, for scenes that time them from a chain of their own.
   void Cover();
-  void Uncover(eng::Point exit);
+  void Uncover(Design_Point exit);
 
   eng::Sprite* Picture() const { return picture_; }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class PlayScene;
 
@@ -103,7 +104,7 @@ class HintDrop {
  public:
   struct Data {
     int drag_mode = 0;
-    eng::Point point;  // design point the hand bobs over
+    Design_Point point;  // the hand bobs over it
   };
 
   void Set(PlayScene& scene, Data data, std::vector<eng::Sprite*> items);

@@ -26,7 +26,7 @@ class FiveToolScene : public PlayScene {
     float panel_hint_after = 4.5f;
 
     const char* dust_pictures[Tool_Count] = {};  // "%d" from 1
-    std::vector<eng::Point> dust[Tool_Count];    // design points; the count is the size
+    std::vector<Design_Point> dust[Tool_Count];  // the count is the size
     bool raise_first_spot = false;               // tool 1's spot 1 to z 10
     ToolPanel::Data panel;
     Rubbing rubbing;

@@ -27,31 +27,32 @@ constexpr int kSinkPlate = 7;
 
 constexpr Point kParkedFar{0, 15000};
 constexpr Point kParkedAbove{0, 1500};
-constexpr Point kBasinHint{477, 316};
-constexpr Point kInBasin{491, 313};
-constexpr Point kTowelHome{93, 400};
+constexpr Design_Point kBasinHint{477, 316};
+constexpr Design_Point kInBasin{491, 313};
+constexpr Design_Point kTowelHome{93, 400};
 
 const char* const kTowel = "Tidora_school_classroom_panel_Towel.png";
 const char* const kSpoiled = "Tidora_kitchen_refrigerator_dast_%d.png";
 const char* const kFreshPicture = "Tidora_kitchen_refrigerator_panel_item_%d.png";
 const char* const kTablePlatePicture = "Tidora_kitchen_table_plat_%d.png";
 
-const std::vector<Point> kRoomPlates = {{412, 362}, {472, 371}, {563, 365}, {605, 359}, {392, 361}};
-const std::vector<Point> kSpoiledAt = {{736, 613}, {699, 504}, {774, 503}, {736, 420},
-                                       {737, 347}, {875, 367}, {930, 361}};
-const std::vector<Point> kInBinAt = {{324, 298}, {434, 289}, {402, 307}, {393, 276},
-                                     {376, 286}, {442, 259}, {404, 246}};
-const std::vector<Point> kFridgeSlotsAt = {{736, 607}, {732, 503}, {739, 424}, {735, 350},
-                                           {882, 466}, {937, 463}, {901, 252}};
-const std::vector<Point> kFreshAt = {{100, 631}, {100, 568}, {100, 500}, {100, 422},
-                                     {100, 338}, {100, 268}, {100, 181}};
-const std::vector<Point> kTablePlatesAt = {
+const std::vector<Design_Point> kRoomPlates = {
+    {412, 362}, {472, 371}, {563, 365}, {605, 359}, {392, 361}};
+const std::vector<Design_Point> kSpoiledAt = {{736, 613}, {699, 504}, {774, 503}, {736, 420},
+                                              {737, 347}, {875, 367}, {930, 361}};
+const std::vector<Design_Point> kInBinAt = {{324, 298}, {434, 289}, {402, 307}, {393, 276},
+                                            {376, 286}, {442, 259}, {404, 246}};
+const std::vector<Design_Point> kFridgeSlotsAt = {{736, 607}, {732, 503}, {739, 424}, {735, 350},
+                                                  {882, 466}, {937, 463}, {901, 252}};
+const std::vector<Design_Point> kFreshAt = {{100, 631}, {100, 568}, {100, 500}, {100, 422},
+                                            {100, 338}, {100, 268}, {100, 181}};
+const std::vector<Design_Point> kTablePlatesAt = {
     {352, 536}, {453, 539}, {560, 536}, {708, 538}, {247, 542}};
-const std::vector<Point> kTraySlotsAt = {
+const std::vector<Design_Point> kTraySlotsAt = {
     {614, 245}, {694, 248}, {762, 253}, {891, 259}, {522, 238}};
-const std::vector<Point> kSinkPlatesAt = {
+const std::vector<Design_Point> kSinkPlatesAt = {
     {197, 341}, {197, 304}, {197, 271}, {109, 235}, {212, 205}};
-const std::vector<Point> kRackSlotsAt = {
+const std::vector<Design_Point> kRackSlotsAt = {
     {413, 652}, {513, 659}, {612, 661}, {737, 602}, {857, 593}};
 
 }  // namespace
@@ -307,11 +308,10 @@ void Kitchen_View::Litter_Done() {
 }
 
 std::vector<PlayScene::Step> Kitchen_View::Wiped(eng::Sprite* dust) {
-  return {{0.5f, [this, dust] { Burst_On(dust); }}, {0.5f, [this] {
-                                                       const Point at = Finger_Sprite->position();
-                                                       Tool_Exit(Finger_Sprite, 1.0f,
-                                                                 at.x + 1500.0f, at.y);
-                                                     }}};
+  return {{0.5f, [this, dust] { Burst_On(dust); }},
+          {0.5f, [this] {
+             Tool_Exit(Finger_Sprite, 1.0f, Finger_Sprite->position() + Point(1500.0f, 0.0f));
+           }}};
 }
 
 void Kitchen_View::Fridge_Wiped() {

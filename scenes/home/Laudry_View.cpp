@@ -6,19 +6,22 @@ Setting_Playarea* Setting_Laudry_View = nullptr;
 
 namespace {
 
-const std::vector<Point> kCupboardCloth = {
+const std::vector<Design_Point> kCupboardCloth = {
     {648, 390}, {645, 547}, {302, 582}, {315, 424}, {488, 445}};
-const std::vector<Point> kTubCloth = {{937, 252}, {891, 229}, {856, 232}, {811, 235}, {769, 223}};
-const std::vector<Point> kDrumCloth = {{466, 366}, {453, 356}, {480, 350}, {471, 352}, {461, 356}};
-const std::vector<Point> kLineCloth = {{852, 578}, {724, 524}, {504, 515}, {310, 493}, {162, 547}};
-const std::vector<Point> kPeg = {{864, 646}, {720, 622}, {503, 596}, {315, 605}, {160, 634}};
+const std::vector<Design_Point> kTubCloth = {
+    {937, 252}, {891, 229}, {856, 232}, {811, 235}, {769, 223}};
+const std::vector<Design_Point> kDrumCloth = {
+    {466, 366}, {453, 356}, {480, 350}, {471, 352}, {461, 356}};
+const std::vector<Design_Point> kLineCloth = {
+    {852, 578}, {724, 524}, {504, 515}, {310, 493}, {162, 547}};
+const std::vector<Design_Point> kPeg = {{864, 646}, {720, 622}, {503, 596}, {315, 605}, {160, 634}};
 
 constexpr const char* kCloth = "Tidora_laundry_kabat_cloth_%d.png";
 constexpr const char* kCleanCloth = "Tidora_laundry_Clean_Cloth_%d.png";
 constexpr const char* kDoorOpen = "Tidora_laundry_WashingMachine_Door.png";
 constexpr const char* kDoorClosed = "Tidora_laundry_WashingMachine_Door_Close.png";
-constexpr Point kDoorOpenAt{381, 343};
-constexpr Point kDoorClosedAt{470, 350};
+constexpr Design_Point kDoorOpenAt{381, 343};
+constexpr Design_Point kDoorClosedAt{470, 350};
 constexpr float kSmallCloth = 0.6f;
 
 }  // namespace
@@ -272,11 +275,7 @@ void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
       // A frame run ends on its last picture; the box shows itself again.
       {s.picture_after, [item, s] { item->setPicture(s.picture); }},
       {0.5f, [this, s] { Burst_At(s.burst_at); }},
-      {0.5f,
-       [this, item] {
-         const Point at = item->position();
-         Tool_Exit(item, 1.0f, at.x + 1500.0f, at.y);
-       }},
+      {0.5f, [this, item] { Tool_Exit(item, 1.0f, item->position() + Point(1500.0f, 0.0f)); }},
       {1.0f,
        [this, s] {
          Stage = s.next_stage;

@@ -79,11 +79,11 @@ class Laudry_View : public PlayScene {
   void Start_Machine();
   // The powder box or the liquid bottle pours into the machine and leaves.
   struct Pour_Step {
-    eng::Point to;                  // design point over the machine
+    Design_Point to;                // over the machine
     const char* frames = nullptr;   // "%d", 1 to 16
     const char* picture = nullptr;  // put back after the frames
     float picture_after = 0.0f;     // from the frames' start
-    eng::Point burst_at;            // design point
+    Design_Point burst_at;
     int next_stage = 0;
     eng::Sprite* next_hint = nullptr;
   };

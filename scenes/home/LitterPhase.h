@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class PlayScene;
 
@@ -14,18 +15,18 @@ class LitterPhase {
  public:
   struct Bin_Picture {
     const char* picture = nullptr;
-    eng::Point at;  // design point in the bin layer
+    Design_Point at;  // in the bin layer
   };
   struct Data {
     const char* item_pattern = nullptr;  // "%d" from 1
     const char* copy_pattern = nullptr;  // the in-bin copies' pictures
-    std::vector<eng::Point> items;       // design points
-    std::vector<eng::Point> copies;      // design points in the bin layer
+    std::vector<Design_Point> items;
+    std::vector<Design_Point> copies;  // in the bin layer
     // Bin pictures drawn behind the copies, then in front of them (all at z 10).
     std::vector<Bin_Picture> behind{{"Tidora_Dustbin_Top.png", {112, 251}}};
     std::vector<Bin_Picture> in_front{{"Tidora_Dustbin.png", {111, 145}}};
-    eng::Point drop_at{109, 266};   // the bin's mouth ("DustbinDummy.png" at 0.3)
-    eng::Point parked_at{2000, 0};  // raw
+    Design_Point drop_at{109, 266};  // the bin's mouth ("DustbinDummy.png" at 0.3)
+    eng::Point parked_at{2000, 0};   // raw
     int item_z = 5;
     // A drop is tested with the finger's box (else with the held item's).
     bool finger_box = true;

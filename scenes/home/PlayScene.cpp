@@ -159,8 +159,8 @@ void PlayScene::Burst_On(const eng::Node* target) {
   partice();
 }
 
-void PlayScene::Burst_At(Point design_point) {
-  Burst_Point = Design(design_point);
+void PlayScene::Burst_At(Design_Point at) {
+  Burst_Point = Design(at);
   partice();
 }
 
@@ -216,9 +216,9 @@ void PlayScene::Level_End() {
   });
 }
 
-void PlayScene::Tool_Exit(eng::Sprite* sprite, float duration, float x, float y) {
+void PlayScene::Tool_Exit(eng::Sprite* sprite, float duration, Point to) {
   if (sprite == nullptr) return;
-  sprite->animate(eng::backInOut(eng::glideTo(duration, Design(x, y))));
+  sprite->animate(eng::backInOut(eng::glideTo(duration, to)));
 }
 
 void PlayScene::Run_Chain(std::vector<Step> steps) {
@@ -236,8 +236,8 @@ void PlayScene::Run_Later(float delay, std::function<void()> fn) {
 
 // --- design space and building helpers ---
 
-eng::Sprite* PlayScene::Add_Sprite(eng::Node* parent, const std::string& picture, Point at, int z,
-                                   int tag) {
+eng::Sprite* PlayScene::Add_Sprite(eng::Node* parent, const std::string& picture, Design_Point at,
+                                   int z, int tag) {
   eng::Sprite* s = eng::Sprite::make(picture);
   s->setScale(Sx(), Sy());
   s->place(Design(at));
@@ -247,7 +247,7 @@ eng::Sprite* PlayScene::Add_Sprite(eng::Node* parent, const std::string& picture
 }
 
 std::vector<eng::Sprite*> PlayScene::Add_Row(eng::Node* parent, const char* pattern,
-                                             const std::vector<Point>& at, int z) {
+                                             const std::vector<Design_Point>& at, int z) {
   std::vector<eng::Sprite*> row;
   for (std::size_t i = 0; i < at.size(); ++i) {
     row.push_back(Add_Sprite(parent, Picture(pattern, static_cast<int>(i) + 1), at[i], z, 1));

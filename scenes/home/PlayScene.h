@@ -41,8 +41,8 @@ class PlayScene : public eng::Pane {
     // The scene's own panel global; none: the scene has no in-play settings panel.
     Setting_Playarea** panel_global = nullptr;
     int panel_open_mode = 1;
-    eng::Point panel_at{10, 600};  // design point
-    bool finger = true;            // "Image_Moving.png", hidden, follows the finger
+    Design_Point panel_at{10, 600};
+    bool finger = true;  // "Image_Moving.png", hidden, follows the finger
     int finger_z = 5000;
     bool hint_hand = true;  // "Hand_Hint.png", hidden, z 15000
     float hint_rotation = 0.0f;
@@ -78,7 +78,7 @@ class PlayScene : public eng::Pane {
   void partice(float = 0.0f);
   // The burst on a node (at its position, in its parent's space) or at a design point.
   void Burst_On(const eng::Node* target);
-  void Burst_At(eng::Point design_point);
+  void Burst_At(Design_Point at);
   // The looping work sound, started once per stroke; the flag is set even with effects off.
   void Work_Sound_Start(const char* file);
   void Work_Sound_Stop();
@@ -92,8 +92,8 @@ class PlayScene : public eng::Pane {
   // The last task is done: opens the scene's panel unless it is open, and 0.5 s later asks the
   // host for a rating while the user has not rated yet.
   void Level_End();
-  // Moves a sprite to a design point under a back-in-out ease.
-  void Tool_Exit(eng::Sprite* sprite, float duration, float x, float y);
+  // Moves a sprite to a window point under a back-in-out ease.
+  void Tool_Exit(eng::Sprite* sprite, float duration, eng::Point to);
 
   // --- timed chains on the layer ---
   void Run_Chain(std::vector<Step> steps);
@@ -104,13 +104,13 @@ class PlayScene : public eng::Pane {
   float Sy() const { return Window_Size.height / 768.0f; }
   float Mean_Scale() const { return (Sx() + Sy()) / 2.0f; }
   eng::Point Design(float x, float y) const { return {x * Sx(), y * Sy()}; }
-  eng::Point Design(eng::Point p) const { return Design(p.x, p.y); }
+  eng::Point Design(Design_Point p) const { return Design(p.x, p.y); }
   // A sprite scaled by the window factors at a design point, added to `parent` at z.
-  eng::Sprite* Add_Sprite(eng::Node* parent, const std::string& picture, eng::Point at, int z = 0,
+  eng::Sprite* Add_Sprite(eng::Node* parent, const std::string& picture, Design_Point at, int z = 0,
                           int tag = -1);
   // Sprites from a "%d" picture pattern numbered from 1, one per design point, tag 1.
   std::vector<eng::Sprite*> Add_Row(eng::Node* parent, const char* pattern,
-                                    const std::vector<eng::Point>& at, int z = 0);
+                                    const std::vector<Design_Point>& at, int z = 0);
   // A full-window, nearly transparent colour layer parked at a raw position.
   eng::ColourPane* Add_Sheet(eng::Node* parent, eng::Point raw_at, int z);
 

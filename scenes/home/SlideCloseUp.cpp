@@ -11,7 +11,7 @@ void SlideCloseUp::Build(PlayScene& scene, Point parked_at, int z) {
   layer_ = scene.Add_Sheet(&scene, parked_at, z);
 }
 
-eng::Sprite* SlideCloseUp::Add(const std::string& picture, Point at, int z, int tag) {
+eng::Sprite* SlideCloseUp::Add(const std::string& picture, Design_Point at, int z, int tag) {
   return scene_->Add_Sprite(layer_, picture, at, z, tag);
 }
 

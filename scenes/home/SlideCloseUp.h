@@ -12,6 +12,7 @@
 #include <string>
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class PlayScene;
 
@@ -22,7 +23,7 @@ class SlideCloseUp {
   void Build(PlayScene& scene, eng::Point parked_at, int z);
 
   // A child sprite scaled by the window factors at a design point of the close-up.
-  eng::Sprite* Add(const std::string& picture, eng::Point at, int z = 0, int tag = -1);
+  eng::Sprite* Add(const std::string& picture, Design_Point at, int z = 0, int tag = -1);
 
   // Sets the open flag and, `delay` s from now, slides the layer to raw (0, 0) in `duration` s
   // (a plain move). Refused (false, nothing moves) while the flag is already set, so a second

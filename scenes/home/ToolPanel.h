@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class PlayScene;
 
 class ToolPanel {
  public:
   struct Data {
-    const char* item_pattern = nullptr;             // "%d" from 1; identity tag = tool number
-    std::vector<eng::Point> items;                  // design points
+    const char* item_pattern = nullptr;  // "%d" from 1; identity tag = tool number
+    std::vector<Design_Point> items;
     const char* picture = "Tidora_Tool_Panel.png";  // unscaled, identity tag 1
-    eng::Point picture_at{92, 388};
+    Design_Point picture_at{92, 388};
     eng::Point parked_at{-400, 0};  // raw
     int z = 100;
   };

@@ -21,9 +21,9 @@ class CarryScene : public PlayScene {
   static CarryScene* create() { return Create_Layer<CarryScene>(); }
   CarryScene() : PlayScene(Look{.finger = false}, "CarryScene") {}
 
-  std::vector<eng::Sprite*> Sprites(const char* picture, std::vector<Point> at) {
+  std::vector<eng::Sprite*> Sprites(const char* picture, std::vector<Design_Point> at) {
     std::vector<eng::Sprite*> row;
-    for (Point p : at) row.push_back(Add_Sprite(this, picture, p, 0, 1));
+    for (Design_Point p : at) row.push_back(Add_Sprite(this, picture, p, 0, 1));
     return row;
   }
 
