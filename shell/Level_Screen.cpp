@@ -31,7 +31,7 @@ eng::Point Level_Screen::Room_Position(int level) {
 }
 
 eng::Scene* Level_Screen::createScene() {
-  return shell::Create_Scene_With<Level_Screen>();
+  return shell::Scene_Of<Level_Screen>();
 }
 
 bool Level_Screen::setUp() {
@@ -121,11 +121,6 @@ bool Level_Screen::setUp() {
   tickEvery(&Level_Screen::lockopen);
   AdmobHelper::SET_GAME_SCREEN_NAME("Tidora_Level_Screen");
   return true;
-}
-
-void Level_Screen::onLeave() {
-  eng::Pane::onLeave();
-  eng::Runtime::instance()->input()->dropListenersOf(this);
 }
 
 bool Level_Screen::onDown(eng::Finger* touch, eng::InputEvent*) {

@@ -10,7 +10,6 @@ class Level_Screen : public eng::Pane {
   std::string className() const override { return "Level_Screen"; }
 
   bool setUp() override;
-  void onLeave() override;
   bool onDown(eng::Finger* touch, eng::InputEvent* event) override;
   void onMove(eng::Finger* touch, eng::InputEvent* event) override {}
   void onUp(eng::Finger* touch, eng::InputEvent* event) override {}

@@ -6,7 +6,7 @@
 #include "shell/Shell_Common.h"
 
 eng::Scene* Loading_Screen::createScene() {
-  return shell::Create_Scene_With<Loading_Screen>();
+  return shell::Scene_Of<Loading_Screen>();
 }
 
 Loading_Screen* Loading_Screen::create() {

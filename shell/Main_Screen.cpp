@@ -43,7 +43,7 @@ std::vector<std::string> Social_Icon_Frames() {
 }  // namespace
 
 eng::Scene* Main_Screen::createScene() {
-  return shell::Create_Scene_With<Main_Screen>();
+  return shell::Scene_Of<Main_Screen>();
 }
 
 bool Main_Screen::setUp() {
@@ -139,11 +139,6 @@ void Main_Screen::IS_LANG_CHANGED() {
   Language_Title->setScale(0.8f * shell::Fx(), 0.8f * shell::Fy());
   attach(Language_Title, 10);
   Language_Title->animate(shell::Title_Wobble());
-}
-
-void Main_Screen::onLeave() {
-  eng::Pane::onLeave();
-  eng::Runtime::instance()->input()->dropListenersOf(this);
 }
 
 void Main_Screen::view_complete_SettingOPEN(float) {

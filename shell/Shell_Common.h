@@ -76,17 +76,10 @@ T* Create_Layer() {
   return eng::intoPool(layer);
 }
 
-// A new scene holding one new T (no layer when its set-up fails).
+// A new scene holding one new T, or none when its set-up fails (the runtime then keeps the
+// screen it has, with a log line).
 template <class T>
-eng::Scene* Create_Scene_With() {
-  eng::Scene* scene = eng::Scene::make();
-  if (T* layer = Create_Layer<T>()) scene->attach(layer);
-  return scene;
-}
-
-// A new scene holding one new T, or none when its set-up fails.
-template <class T>
-eng::Scene* Scene_Or_None() {
+eng::Scene* Scene_Of() {
   T* layer = Create_Layer<T>();
   if (layer == nullptr) return nullptr;
   eng::Scene* scene = eng::Scene::make();

@@ -58,7 +58,8 @@ void BathRoom_View::Create_Tool_Panel(float) {
   Water_Cleaner->setTag(1);
   Tools.Slide_In(1.0f);
   Run_Later(1.0f, [this] {
-    Water_Cleaner->animate(eng::inOrder(eng::pauseFor(1.5f), eng::glideTo(0.5f, Design(300, 388))));
+    Water_Cleaner->animate(
+        eng::inOrder(eng::pauseFor(1.5f), eng::glideTo(0.5f, shell::Design(300, 388))));
     Bob_Later(2.0f, Water_Cleaner, -100, -100, -50);
   });
 }
@@ -76,7 +77,7 @@ void BathRoom_View::Touch_Began(Point p, eng::Finger*) {
   }
   auto open = [this, p](const eng::Sprite* picture, void (BathRoom_View::*create)(float)) {
     if (!picture->bounds().contains(p)) return;
-    Play_Sound("Tap.mp3");
+    shell::Play_Effect("Tap.mp3");
     Stage = 100;
     (this->*create)(0);
   };
@@ -138,7 +139,7 @@ void BathRoom_View::Touch_Moved(Point p, eng::Finger*) {
 // --- floor ---
 
 void BathRoom_View::Take_Water_Cleaner(Point p) {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Water_Cleaner->setTag(2);
   Drag_Mode = 1;
   Water_Cleaner->place(p);
@@ -148,7 +149,7 @@ void BathRoom_View::Take_Water_Cleaner(Point p) {
 
 void BathRoom_View::Floor_Done() {
   Spot_Clean(Puddle);
-  Water_Cleaner->animate(eng::glideTo(0.5f, Design(92, 388)));
+  Water_Cleaner->animate(eng::glideTo(0.5f, shell::Design(92, 388)));
   Run_Chain({{1.0f,
               [this] {
                 Tools.Slide_Out(1.0f, 1.0f);
@@ -189,9 +190,9 @@ bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
     eng::TapItem* item = eng::TapItem::make(
         picture, picture, [this](eng::Node* sender) { Btn_Sink_Tool_Clicked(sender); });
     item->setTag(k);
-    item->setScale(Mean_Scale());
+    item->setScale(shell::Mean_Scale());
     eng::TapMenu* menu = eng::TapMenu::make(item);
-    menu->place(Design(kToolPlaces[k - 1]));
+    menu->place(shell::Design(kToolPlaces[k - 1]));
     c.Sheet.Pane()->attach(menu, 100);
     c.Tools.push_back(menu);
     Sink_Buttons.push_back(item);
@@ -204,20 +205,20 @@ bool BathRoom_View::Build_CloseUp(CloseUp& c, const CloseUp_Data& d) {
 }
 
 void BathRoom_View::Take_Held_Tool(CloseUp& c, const std::string& picture) {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   // A take while the previous tool still leaves must not fly off with it.
   c.Held->stopActions();
   c.Held->setPicture(picture);
-  Tool_Exit(c.Held, 0.5f, Design(kHeldToolAt));
+  Tool_Exit(c.Held, 0.5f, shell::Design(kHeldToolAt));
 }
 
 void BathRoom_View::Fly_Out(eng::Sprite* held) {
-  held->animate(eng::elasticOut(eng::glideTo(0.5f, Point(1200.0f * Sx(), held->y()))));
+  held->animate(eng::elasticOut(eng::glideTo(0.5f, Point(1200.0f * shell::Fx(), held->y()))));
 }
 
 void BathRoom_View::Spray_Exit(eng::Sprite* held) {
-  held->animate(
-      eng::inOrder(eng::turnTo(0.5f, 0.0f), eng::glideTo(0.5f, Point(10000.0f * Sx(), held->y()))));
+  held->animate(eng::inOrder(eng::turnTo(0.5f, 0.0f),
+                             eng::glideTo(0.5f, Point(10000.0f * shell::Fx(), held->y()))));
 }
 
 void BathRoom_View::Drop_Cycle(eng::Sprite* drop) {

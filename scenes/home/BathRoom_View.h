@@ -21,10 +21,8 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_BathRoom_View;
 
-class BathRoom_View : public PlayScene {
+class BathRoom_View : public PlayScene, public Scene_Factories<BathRoom_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<BathRoom_View>(); }
-  static BathRoom_View* create() { return Create_Layer<BathRoom_View>(); }
   BathRoom_View();
 
   void Create_World(float);

@@ -74,7 +74,7 @@ void BathRoom_View::Toilet_Move(Point local) {
       Drag_Mode = 100;
       Hint_Hide();
       held->stopActions();
-      held->place(Design(510, 371));
+      held->place(shell::Design(510, 371));
       held->animate(eng::inOrder(
           eng::pauseFor(1.0f),
           eng::repeatTimes(eng::inOrder(eng::turnTo(0.5f, -10.0f), eng::turnTo(0.5f, 10.0f)), 3)));
@@ -88,7 +88,7 @@ void BathRoom_View::Toilet_Move(Point local) {
       break;
     case 7:
       if (Toilet.Step_Done[1] || !Drop_Meets(held, spot2)) return;
-      Spray_Start(Toilet, Design(400, 399), 60.0f,
+      Spray_Start(Toilet, shell::Design(400, 399), 60.0f,
                   [this] { Run_Later(1.0f, [this] { Offer_Tool(Toilet, 8, 3); }); });
       break;
     case 8:
@@ -119,7 +119,7 @@ void BathRoom_View::Tub_Move(Point local) {
     case 12:
       // The shower is aimed at the hand beside the spot, shown or not.
       if (Tub.Step_Done[1] || !Drop_Meets(held, Hint_Hand)) return;
-      Spray_Start(Tub, Design(650, 413), 0.0f,
+      Spray_Start(Tub, shell::Design(650, 413), 0.0f,
                   [this] { Run_Later(1.0f, [this] { Offer_Tool(Tub, 13, 3); }); });
       break;
     case 13:

@@ -6,10 +6,8 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_BedRoom_View;
 
-class BedRoom_View : public FiveToolScene {
+class BedRoom_View : public FiveToolScene, public Scene_Factories<BedRoom_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<BedRoom_View>(); }
-  static BedRoom_View* create() { return Create_Layer<BedRoom_View>(); }
   BedRoom_View();
 
   // The bedroom's tool panel, tools and frames; the living room takes them over as they are.

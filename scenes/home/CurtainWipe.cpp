@@ -9,17 +9,17 @@ void CurtainWipe::Build(PlayScene& scene) {
 
 void CurtainWipe::Run(Design_Point exit) {
   if (picture_ == nullptr) return;
-  picture_->animate(eng::inOrder(eng::glideTo(Move_Time, scene_->Design(Centre)),
+  picture_->animate(eng::inOrder(eng::glideTo(Move_Time, shell::Design(Centre)),
                                  eng::pauseFor(Stay_Time),
-                                 eng::glideTo(Move_Time, scene_->Design(exit))));
+                                 eng::glideTo(Move_Time, shell::Design(exit))));
 }
 
 void CurtainWipe::Cover() {
   if (picture_ == nullptr) return;
-  picture_->animate(eng::glideTo(Move_Time, scene_->Design(Centre)));
+  picture_->animate(eng::glideTo(Move_Time, shell::Design(Centre)));
 }
 
 void CurtainWipe::Uncover(Design_Point exit) {
   if (picture_ == nullptr) return;
-  picture_->animate(eng::glideTo(Move_Time, scene_->Design(exit)));
+  picture_->animate(eng::glideTo(Move_Time, shell::Design(exit)));
 }

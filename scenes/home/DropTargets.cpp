@@ -19,7 +19,7 @@ int First_Under(const std::vector<eng::Sprite*>& items, Point p) {
 }
 
 void Take(eng::Sprite* item, Point p) {
-  PlayScene::Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   item->setTag(2);
   item->place(p);
 }
@@ -150,7 +150,7 @@ int HintDrop::Pick(Point p) {
   if (k < 0) return -1;
   Take(items_[k], p);
   held_ = k;
-  const Point at = scene_->Design(data_.point);
+  const Point at = shell::Design(data_.point);
   scene_->Hint_Run_Action(scene_->Hint_Hand, at.x, at.y);
   scene_->Drag_Mode = data_.drag_mode;
   scene_->Stage = 100;

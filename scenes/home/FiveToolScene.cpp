@@ -111,7 +111,7 @@ void FiveToolScene::Tool_Finished(int k) {
   Drag_Mode = 100;
   if (data_.stop_sound_on_finish) Work_Sound_Stop();
   Finger_Sprite->animate(eng::inOrder(
-      eng::pauseFor(1.0f), eng::glideTo(0.5f, Point(1500.0f * Sx(), Finger_Sprite->y()))));
+      eng::pauseFor(1.0f), eng::glideTo(0.5f, Point(1500.0f * shell::Fx(), Finger_Sprite->y()))));
   if (k == Tool_Count) {
     // The last tool ends the level; the panel stays away and the stage stays on the last tool.
     if (data_.level_end_after > 0.0f) {

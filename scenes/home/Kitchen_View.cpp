@@ -76,7 +76,7 @@ void Kitchen_View::Build() {
   Create_Table(0);
   Create_Platform(0);
   Create_Tool_Panel(0);
-  Hint_Run_Action(Hint_Hand, 870 * Sx(), 562 * Sy());
+  Hint_Run_Action(Hint_Hand, 870 * shell::Fx(), 562 * shell::Fy());
 }
 
 // --- building ---
@@ -148,10 +148,10 @@ void Kitchen_View::Create_Table(float) {
   Table.Add("Tidora_kitchen_table_decoreshon_1.png", {512, 384});
   Table_Dust = Table.Add("Tidora_kitchen_table_Dast.png", {525, 457});
   Table_Pot = Table.Add("Tidora_kitchen_table_decoreshon_Pot.png", {352, 659}, 0, 1);
-  Table_Pot->setScale(0.6f * Sx(), 0.6f * Sy());
+  Table_Pot->setScale(0.6f * shell::Fx(), 0.6f * shell::Fy());
   Table_Pot->setAlpha(0);
   Table_Basket = Table.Add("Tidora_kitchen_table_decoreshon_FruitBasket.png", {611, 559}, 0, 1);
-  Table_Basket->setScale(0.7f * Sx(), 0.7f * Sy());
+  Table_Basket->setScale(0.7f * shell::Fx(), 0.7f * shell::Fy());
   Table_Basket->setAlpha(0);
   Table_Plates = Add_Row(Table.Pane(), kTablePlatePicture, kTablePlatesAt);
   Tray = Table.Add("Tidora_kitchen_table_Tray.png", {716, 236});
@@ -181,7 +181,7 @@ void Kitchen_View::Create_Platform(float) {
         Sink.Add(Picture("Tidora_kitchen_sink_plat_%d.png", k), kSinkPlatesAt[i], 0, 1));
     eng::Sprite* slot =
         Sink.Add(Picture("Tidora_kitchen_sink_Clean_Plate_%d.png", k), kRackSlotsAt[i], 0, 1);
-    slot->setScale(0.7f * Sx(), 0.7f * Sy());
+    slot->setScale(0.7f * shell::Fx(), 0.7f * shell::Fy());
     slot->setAlpha(0);
     Rack_Slots.push_back(slot);
   }
@@ -190,7 +190,7 @@ void Kitchen_View::Create_Platform(float) {
   Basin.on_drop = [this](int k) {
     eng::Sprite* plate = Sink_Plates[k];
     plate->setTag(3);
-    plate->place(Design(kInBasin));
+    plate->place(shell::Design(kInBasin));
     Wash(k);
   };
 }
@@ -217,7 +217,7 @@ void Kitchen_View::Touch_Began(Point p, eng::Finger*) {
 bool Kitchen_View::Open_Area(SlideCloseUp& area, eng::Sprite* box, Point p, int stage,
                              float delay) {
   if (area.Is_Open() || !SlideCloseUp::Hit(box, p)) return false;
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Hint_Hide();
   area.Open(delay, 0.5f);
   Stage = stage;
@@ -317,7 +317,8 @@ std::vector<PlayScene::Step> Kitchen_View::Wiped(eng::Sprite* dust) {
 void Kitchen_View::Fridge_Wiped() {
   std::vector<Step> chain = Wiped(Fridge_Dust);
   chain.push_back({1.0f, [this] {
-                     for (eng::Sprite* item : Fresh) item->animate(eng::growTo(0.5f, Mean_Scale()));
+                     for (eng::Sprite* item : Fresh)
+                       item->animate(eng::growTo(0.5f, shell::Mean_Scale()));
                    }});
   chain.push_back({1.0f, [this] {
                      Stage = kFreshRow;
@@ -353,7 +354,7 @@ void Kitchen_View::Plates_On_Tray() {
          Stage = kTableTowel;
          Towel()->setTag(1);
          Towel()->setShown(true);
-         Towel()->place(Design(kTowelHome));
+         Towel()->place(shell::Design(kTowelHome));
          Tools.Slide_In(0.5f);
        }},
   });
@@ -386,13 +387,13 @@ void Kitchen_View::Wash(int k) {
          auto frames = eng::Flipbook::make(
              Frames("Tidora_kitchen_sink_Plate_%d_Anim_%d.png", 1, 11, k + 1), 0.1f);
          Sink_Plates[k]->animate(eng::flipThrough(frames));
-         Play_Sound("Bubble_playing.mp3");
+         shell::Play_Effect("Bubble_playing.mp3");
        }},
       {0.5f,
        [this] {
          Tap_Water->animate(eng::flipThrough(
              eng::Flipbook::make(Frames("Tidora_kitchen_sink_woter_%d.png", 1, 10), 0.1f)));
-         if (Vfx_On()) {
+         if (shell::Vfx_On()) {
            Effect_sound =
                eng::Audio::instance().playSound("shower_playing.mp3", false, 1.0f, 0.0f, 1.0f);
          }

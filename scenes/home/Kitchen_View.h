@@ -16,10 +16,8 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_Kitchen_View;
 
-class Kitchen_View : public PlayScene {
+class Kitchen_View : public PlayScene, public Scene_Factories<Kitchen_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<Kitchen_View>(); }
-  static Kitchen_View* create() { return Create_Layer<Kitchen_View>(); }
   Kitchen_View();
 
   void Create_World(float);

@@ -55,7 +55,7 @@ void Laudry_View::Create_Washing(float) {
   Door_Back = Washing.Add("Tidora_laundry_WashingMachine_Door_Back.png", {470, 353}, 0, 1);
   for (std::size_t i = 0; i < kDrumCloth.size(); ++i) {
     eng::Sprite* cloth = Washing.Add(Picture(kCloth, static_cast<int>(i) + 1), kDrumCloth[i], 0, 1);
-    cloth->setScale(kSmallCloth * Sx(), kSmallCloth * Sy());
+    cloth->setScale(kSmallCloth * shell::Fx(), kSmallCloth * shell::Fy());
     cloth->setShown(false);
     Drum_Cloth.push_back(cloth);
   }
@@ -91,7 +91,7 @@ void Laudry_View::Create_World(float) {
     cloth->setShown(false);
     Cupboard_Cloth.push_back(cloth);
     eng::Sprite* in_tub = Add_Sprite(this, Picture(kCloth, k), kTubCloth[k - 1], 0, 1);
-    in_tub->setScale(kSmallCloth * Sx(), kSmallCloth * Sy());
+    in_tub->setScale(kSmallCloth * shell::Fx(), kSmallCloth * shell::Fy());
     in_tub->setShown(false);
     Tub_Cloth.push_back(in_tub);
   }
@@ -212,7 +212,7 @@ void Laudry_View::Touch_Moved(Point p, eng::Finger*) {
 }
 
 void Laudry_View::Open_Cupboard() {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Cupboard->setTag(2);
   Cupboard->setPicture("Tidora_laundry_kbaet_OPEN.png");
   for (eng::Sprite* cloth : Cupboard_Cloth) cloth->setShown(true);
@@ -224,10 +224,10 @@ void Laudry_View::Open_Cupboard() {
 // The door is closed twice: over the dirty clothes (then the powder is next) and over the
 // clean ones (then the drying line comes).
 void Laudry_View::Close_Door(int next_tag) {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Door->setTag(next_tag);
   Door->setPicture(kDoorClosed);
-  Door->place(Design(kDoorClosedAt));
+  Door->place(shell::Design(kDoorClosedAt));
   if (next_tag == 2) {
     Burst_On(Door);
     Stage = 5;
@@ -241,23 +241,23 @@ void Laudry_View::Close_Door(int next_tag) {
 }
 
 void Laudry_View::Open_Door() {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Door->setTag(3);
   Door->setPicture(kDoorOpen);
-  Door->place(Design(kDoorOpenAt));
+  Door->place(shell::Design(kDoorOpenAt));
   Burst_On(Door_Back);
   Stage = 9;
   Hint_At(Drum_Cloth[0]);
   for (int k = 0; k < Cloth_Count; ++k) {
     Tub_Cloth[k]->setShown(false);
-    Tub_Cloth[k]->place(Design(kTubCloth[k]));
+    Tub_Cloth[k]->place(shell::Design(kTubCloth[k]));
     Drum_Cloth[k]->setTag(1);
   }
   Tub_Count = 0;
 }
 
 void Laudry_View::Start_Machine() {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Button->setTag(2);
   Hint_Hide();
   Button->setPicture("Tidora_laundry_WashingMachine_ButtonOn.png");
@@ -269,7 +269,7 @@ void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
   const std::vector<std::string> frames = Frames(step.frames, 1, 16);
   const Pour_Step s = step;
   Run_Chain({
-      {0.5f, [this, item, s] { item->animate(eng::glideTo(0.5f, Design(s.to))); }},
+      {0.5f, [this, item, s] { item->animate(eng::glideTo(0.5f, shell::Design(s.to))); }},
       {0.5f,
        [item, frames] { item->animate(eng::flipThrough(eng::Flipbook::make(frames, 0.1f))); }},
       // A frame run ends on its last picture; the box shows itself again.

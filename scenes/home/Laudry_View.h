@@ -15,12 +15,10 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_Laudry_View;
 
-class Laudry_View : public PlayScene {
+class Laudry_View : public PlayScene, public Scene_Factories<Laudry_View> {
  public:
   static constexpr int Cloth_Count = 5;
 
-  static eng::Scene* createScene() { return Create_Scene_With<Laudry_View>(); }
-  static Laudry_View* create() { return Create_Layer<Laudry_View>(); }
   Laudry_View();
 
   void Create_Washing(float);

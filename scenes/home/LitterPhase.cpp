@@ -28,7 +28,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
   }
   for (const Bin_Picture& b : data_.in_front) scene.Add_Sprite(bin_layer_, b.picture, b.at, 10);
   drop_target_ = scene.Add_Sprite(bin_layer_, "DustbinDummy.png", data_.drop_at, 10);
-  drop_target_->setScale(0.3f * scene.Sx(), 0.3f * scene.Sy());
+  drop_target_->setScale(0.3f * shell::Fx(), 0.3f * shell::Fy());
   drop_target_->setShown(false);
 }
 
@@ -38,7 +38,7 @@ void LitterPhase::Pick(Point p) {
   const Point q = data_.pick_in_bin_space ? In_Bin_Layer(p) : p;
   for (eng::Sprite* item : items_) {
     if (item->tag() != 1 || !item->bounds().contains(q)) continue;
-    PlayScene::Play_Sound("Tap.mp3");
+    shell::Play_Effect("Tap.mp3");
     item->place(q);
     item->setTag(2);
     if (data_.hide_hint_on_pick) scene_->Hint_Hide();
@@ -75,7 +75,7 @@ void LitterPhase::Bin(int i) {
   ++done_;
 
   eng::Sprite* item = items_[i];
-  const float m = scene_->Mean_Scale();
+  const float m = shell::Mean_Scale();
   const Point mouth = drop_target_->position();
   item->animate(
       eng::together(eng::growTo(0.5f, 0.5f * m), eng::glideTo(0.5f, Point(mouth.x, mouth.y - 10))));

@@ -7,9 +7,7 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_LivingRoom_View;
 
-class LivingRoom_View : public FiveToolScene {
+class LivingRoom_View : public FiveToolScene, public Scene_Factories<LivingRoom_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<LivingRoom_View>(); }
-  static LivingRoom_View* create() { return Create_Layer<LivingRoom_View>(); }
   LivingRoom_View();
 };

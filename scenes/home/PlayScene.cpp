@@ -20,18 +20,18 @@ bool PlayScene::setUp() {
   IS_KeyBack_Enabled = true;
   // The squeeze scales about the middle of the top edge, so the top stays where it is.
   setPivot(Point(0.5f, 1.0f));
-  Init_Values();
 
   eng::Runtime* runtime = eng::Runtime::instance();
-  // Design points scale by the window size, so it is read before the first one is placed.
+  // Design points scale by the window size, so it is read before a scene places the first one.
   Window_Size = runtime->windowSize();
   Visible_Size = runtime->visibleSize();
+  Init_Values();
   if (look_.panel_global != nullptr) {
     setting_panel_open_mode = look_.panel_open_mode;
     Setting_Playarea* panel = Setting_Playarea::create();
     *look_.panel_global = panel;
     if (panel != nullptr) {
-      panel->place(Design(look_.panel_at));
+      panel->place(shell::Design(look_.panel_at));
       attach(panel, 10000);
     }
   }
@@ -102,7 +102,6 @@ void PlayScene::onKeyUp(eng::Key code, eng::InputEvent*) {
 
 void PlayScene::onLeave() {
   eng::Pane::onLeave();
-  eng::Runtime::instance()->input()->dropListenersOf(this);
   // A stroke held while the scene leaves must not leave its loop playing in the next screen.
   if (Is_Effect_Sound_Playing) Work_Sound_Stop();
 }
@@ -133,23 +132,15 @@ void PlayScene::onCancel(eng::Finger* touch, eng::InputEvent* event) {
 
 // --- shared mechanics ---
 
-bool PlayScene::Vfx_On() {
-  return shell::Vfx_On();
-}
-
-void PlayScene::Play_Sound(const char* file) {
-  shell::Play_Effect(file);
-}
-
 void PlayScene::partice(float) {
   eng::Audio::instance().stopAllSounds();
-  Play_Sound("spa_glitter.mp3");
+  shell::Play_Effect("spa_glitter.mp3");
   const shell::Burst_Kind& kind = shell::Random_Burst();
   // The emitter removes itself once it has finished, so bursts never pile up in the layer.
   eng::Emitter* burst = eng::Emitter::make(kind.particles);
-  Play_Sound(kind.voice);
+  shell::Play_Effect(kind.voice);
   if (burst == nullptr) return;
-  burst->setScale(Sx(), Sy());
+  burst->setScale(shell::Fx(), shell::Fy());
   burst->place(Burst_Point);
   attach(burst, 100);
 }
@@ -160,14 +151,15 @@ void PlayScene::Burst_On(const eng::Node* target) {
 }
 
 void PlayScene::Burst_At(Design_Point at) {
-  Burst_Point = Design(at);
+  Burst_Point = shell::Design(at);
   partice();
 }
 
 void PlayScene::Work_Sound_Start(const char* file) {
   if (Is_Effect_Sound_Playing) return;
   Is_Effect_Sound_Playing = true;
-  if (Vfx_On()) Effect_sound = eng::Audio::instance().playSound(file, true, 1.0f, 0.0f, 1.0f);
+  if (shell::Vfx_On())
+    Effect_sound = eng::Audio::instance().playSound(file, true, 1.0f, 0.0f, 1.0f);
 }
 
 void PlayScene::Work_Sound_Stop() {
@@ -239,8 +231,8 @@ void PlayScene::Run_Later(float delay, std::function<void()> fn) {
 eng::Sprite* PlayScene::Add_Sprite(eng::Node* parent, const std::string& picture, Design_Point at,
                                    int z, int tag) {
   eng::Sprite* s = eng::Sprite::make(picture);
-  s->setScale(Sx(), Sy());
-  s->place(Design(at));
+  s->setScale(shell::Fx(), shell::Fy());
+  s->place(shell::Design(at));
   if (tag != -1) s->setTag(tag);
   parent->attach(s, z);
   return s;

@@ -55,15 +55,6 @@ class PlayScene : public eng::Pane {
     std::function<void()> fn;
   };
 
-  // --- factories ---
-  // Builds and sets up a T; on failure the instance is destroyed and none is returned.
-  template <class T>
-  static T* Create_Layer();
-  // A new scene holding one T made by T::create(). None when the layer cannot be made, so a
-  // failed set-up never reaches the screen (the caller then waits as for an unknown level).
-  template <class T>
-  static eng::Scene* Create_Scene_With();
-
   std::string className() const override { return class_name_; }
 
   // --- scheduled skeleton members (the float is the engine's elapsed time, ignored) ---
@@ -99,12 +90,7 @@ class PlayScene : public eng::Pane {
   void Run_Chain(std::vector<Step> steps);
   void Run_Later(float delay, std::function<void()> fn);
 
-  // --- design space ---
-  float Sx() const { return Window_Size.width / 1024.0f; }
-  float Sy() const { return Window_Size.height / 768.0f; }
-  float Mean_Scale() const { return (Sx() + Sy()) / 2.0f; }
-  eng::Point Design(float x, float y) const { return {x * Sx(), y * Sy()}; }
-  eng::Point Design(Design_Point p) const { return Design(p.x, p.y); }
+  // --- building (design points and window factors come from shell/Shell_Common.h) ---
   // A sprite scaled by the window factors at a design point, added to `parent` at z.
   eng::Sprite* Add_Sprite(eng::Node* parent, const std::string& picture, Design_Point at, int z = 0,
                           int tag = -1);
@@ -114,9 +100,6 @@ class PlayScene : public eng::Pane {
   // A full-window, nearly transparent colour layer parked at a raw position.
   eng::ColourPane* Add_Sheet(eng::Node* parent, eng::Point raw_at, int z);
 
-  // Plays a one-shot effect while effects are on.
-  static void Play_Sound(const char* file);
-  static bool Vfx_On();
   static std::string Picture(const char* pattern, int n);
   static std::string Picture(const char* pattern, int a, int b);
   // Frame names from a "%d" pattern numbered first to last; with k > 0 the pattern holds two
@@ -166,12 +149,11 @@ class PlayScene : public eng::Pane {
   std::string class_name_;
 };
 
+// The two factories of a play-scene class T: T::create() builds and sets up the layer,
+// T::createScene() a scene holding it. Both give none when the set-up fails, so a failed set-up
+// never reaches the screen (the entering overlay then waits as for an unknown level).
 template <class T>
-T* PlayScene::Create_Layer() {
-  return shell::Create_Layer<T>();
-}
-
-template <class T>
-eng::Scene* PlayScene::Create_Scene_With() {
-  return shell::Scene_Or_None<T>();
-}
+struct Scene_Factories {
+  static T* create() { return shell::Create_Layer<T>(); }
+  static eng::Scene* createScene() { return shell::Scene_Of<T>(); }
+};

@@ -23,7 +23,7 @@ bool ToolPanel::Hit(int k, Point p) const {
 }
 
 void ToolPanel::Take(int k, Point p) {
-  PlayScene::Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   eng::Sprite* item = Item(k);
   item->setShown(false);
   if (eng::Sprite* finger = scene_->Finger_Sprite) {

@@ -44,7 +44,7 @@ int OneTouch::Touch(PlayScene& scene, Point p, const std::vector<eng::Sprite*>& 
     // Ticks run on the layer, so giving the tool back does not cut them.
     const char* tick = tick_sound;
     scene.animate(eng::repeatTimes(eng::inOrder(eng::pauseFor(tick_every), eng::callBack([tick] {
-                                                  PlayScene::Play_Sound(tick);
+                                                  shell::Play_Effect(tick);
                                                 })),
                                    static_cast<unsigned>(ticks)));
   }

@@ -10,9 +10,8 @@ namespace {
 
 using eng::Point;
 
-class CloseUpScene : public PlayScene {
+class CloseUpScene : public PlayScene, public Scene_Factories<CloseUpScene> {
  public:
-  static CloseUpScene* create() { return Create_Layer<CloseUpScene>(); }
   CloseUpScene() : PlayScene(Look{}, "CloseUpScene") {}
 
   SlideCloseUp Near;  // parked above the screen
@@ -31,7 +30,7 @@ class CloseUp : public ::testing::Test {
  protected:
   void SetUp() override {
     driver.launch();
-    scene = PlayScene::Create_Scene_With<CloseUpScene>();
+    scene = CloseUpScene::createScene();
     ASSERT_NE(scene, nullptr);
     eng::Runtime::instance()->startWith(scene);
     driver.frames(1);

@@ -16,9 +16,8 @@ constexpr int kSingleStage = 2, kSingleMode = 8;
 constexpr int kWipeStage = 3;
 
 // A play scene that only hands its touches to one row, one single item or the curtain.
-class CarryScene : public PlayScene {
+class CarryScene : public PlayScene, public Scene_Factories<CarryScene> {
  public:
-  static CarryScene* create() { return Create_Layer<CarryScene>(); }
   CarryScene() : PlayScene(Look{.finger = false}, "CarryScene") {}
 
   std::vector<eng::Sprite*> Sprites(const char* picture, std::vector<Design_Point> at) {

@@ -28,7 +28,9 @@ class BareApp : public eng::App {
   void onForeground() override {}
 };
 
-class BedroomFixture : public ::testing::Test {
+// Any play scene T, started on its own: Start() runs T::createScene() and one frame.
+template <class T>
+class SceneFixture : public ::testing::Test {
  protected:
   void Start(eng::Headless::Options options = {}) {
     scale_view = 1.0f;
@@ -37,14 +39,15 @@ class BedroomFixture : public ::testing::Test {
     own_ = std::make_unique<eng::Headless>(options, [] { return std::make_unique<BareApp>(); });
     h = own_.get();
     h->launch();
-    eng::Runtime::instance()->startWith(BedRoom_View::createScene());
+    eng::Runtime::instance()->startWith(T::createScene());
     h->frames(1);
   }
   void TearDown() override { own_.reset(); }
 
-  BedRoom_View* Room() const {
+  // The scene's layer (null when its set-up failed).
+  T* Layer() const {
     for (eng::Node* n : h->scene()->children()) {
-      if (auto* room = dynamic_cast<BedRoom_View*>(n)) return room;
+      if (auto* layer = dynamic_cast<T*>(n)) return layer;
     }
     return nullptr;
   }
@@ -60,6 +63,12 @@ class BedroomFixture : public ::testing::Test {
 
  private:
   std::unique_ptr<eng::Headless> own_;
+};
+
+// The bedroom, the scene most skeleton tests run on.
+class BedroomFixture : public SceneFixture<BedRoom_View> {
+ protected:
+  BedRoom_View* Room() const { return Layer(); }
 };
 
 }  // namespace playscene_test

@@ -77,3 +77,30 @@ TEST_F(SkeletonTest, LeavingTakesListenersAndTheWorkSoundAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene that reads the window in its own values, as a scene placing design points there does.
+class ValuesProbe : public PlayScene, public Scene_Factories<ValuesProbe> {
+ public:
+  ValuesProbe() : PlayScene(Look{}, "ValuesProbe") {}
+  eng::Extent Seen_In_Values;
+  eng::Point Placed_In_Values;
+
+ protected:
+  void Init_Values() override {
+    Seen_In_Values = Window_Size;
+    Placed_In_Values = shell::Design(Design_Point(512, 384));
+  }
+};
+
+class ProbeSkeletonTest : public playscene_test::SceneFixture<ValuesProbe> {};
+
+TEST_F(ProbeSkeletonTest, OwnValuesAreSetWithTheWindowSizeKnown) {
+  Start();
+  ASSERT_NE(Layer(), nullptr);
+  EXPECT_EQ(Layer()->Seen_In_Values, eng::Extent(1024, 768));
+  EXPECT_EQ(Layer()->Placed_In_Values, eng::Point(512, 384));
+}
+
+}  // namespace
