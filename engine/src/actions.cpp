@@ -548,6 +548,12 @@ void ActionRunner::dropAllOf(Node* target) {
   compact();
 }
 
+void ActionRunner::dropTaggedOf(Node* target, int tag) {
+  for (auto& e : entries_)
+    if (e->target == target && e->action->tag() == tag) e->removed = true;
+  compact();
+}
+
 void ActionRunner::remove(Action* action) {
   for (auto& e : entries_)
     if (e->action.get() == action) e->removed = true;

@@ -196,6 +196,10 @@ void Node::stopActions() {
   Runtime::instance()->actions()->dropAllOf(this);
 }
 
+void Node::stopActionsTagged(int tag) {
+  Runtime::instance()->actions()->dropTaggedOf(this, tag);
+}
+
 void Node::cancelAction(Action* action) {
   if (action != nullptr) Runtime::instance()->actions()->remove(action);
 }

@@ -58,8 +58,8 @@ void BathRoom_View::Create_Tool_Panel(float) {
   Water_Cleaner->setTag(1);
   Tools.Slide_In(1.0f);
   Run_Later(1.0f, [this] {
-    Water_Cleaner->animate(
-        eng::inOrder(eng::pauseFor(1.5f), eng::glideTo(0.5f, shell::Design(300, 388))));
+    Move(Water_Cleaner,
+         eng::inOrder(eng::pauseFor(1.5f), eng::glideTo(0.5f, shell::Design(300, 388))));
     Bob_Later(2.0f, Water_Cleaner, -100, -100, -50);
   });
 }
@@ -142,6 +142,8 @@ void BathRoom_View::Take_Water_Cleaner(Point p) {
   shell::Play_Effect("Tap.mp3");
   Water_Cleaner->setTag(2);
   Drag_Mode = 1;
+  // Taken before its entrance move ended: that move must not pull it out of the finger.
+  Move(Water_Cleaner, eng::pauseFor(0.0f));
   Water_Cleaner->place(p);
   Hint_Hide();
   Bob_Later(0.5f, Puddle, -100, -100, -50);
@@ -149,7 +151,7 @@ void BathRoom_View::Take_Water_Cleaner(Point p) {
 
 void BathRoom_View::Floor_Done() {
   Spot_Clean(Puddle);
-  Water_Cleaner->animate(eng::glideTo(0.5f, shell::Design(92, 388)));
+  Move(Water_Cleaner, eng::glideTo(0.5f, shell::Design(92, 388)));
   Run_Chain({{1.0f,
               [this] {
                 Tools.Slide_Out(1.0f, 1.0f);

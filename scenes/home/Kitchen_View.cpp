@@ -58,9 +58,7 @@ const std::vector<Design_Point> kRackSlotsAt = {
 }  // namespace
 
 Kitchen_View::Kitchen_View()
-    : PlayScene(Look{.background = "Tidora_kitchen_Bg.jpg",
-                     .panel_global = &Setting_Kitchen_View,
-                     .hint_before_builders = true},
+    : PlayScene(Look{.background = "Tidora_kitchen_Bg.jpg", .panel_global = &Setting_Kitchen_View},
                 "Kitchen_View") {}
 
 void Kitchen_View::Init_Values() {

@@ -29,8 +29,7 @@ constexpr float kSmallCloth = 0.6f;
 Laudry_View::Laudry_View()
     : PlayScene(Look{.background = "Tidora_laundry_bg.jpg",
                      .panel_global = &Setting_Laudry_View,
-                     .finger = false,
-                     .hint_before_builders = true},
+                     .finger = false},
                 "Laudry_View") {}
 
 void Laudry_View::Init_Values() {

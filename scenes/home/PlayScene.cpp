@@ -11,6 +11,20 @@ namespace {
 
 constexpr int kBackKey = 6;
 
+// Tags of the base's own actions, so that one kind stops without the others.
+constexpr int kMoveTag = 7001;
+constexpr int kHintMotionTag = 7002;
+constexpr int kPendingHintTag = 7003;
+
+eng::ActionPtr Tagged(eng::ActionPtr action, int tag) {
+  action->setTag(tag);
+  return action;
+}
+
+bool Used(const eng::Node* target) {
+  return target->tag() == 2 || target->tag() == 100;
+}
+
 }  // namespace
 
 PlayScene::PlayScene(Look look, const char* class_name) : look_(look), class_name_(class_name) {}
@@ -42,15 +56,13 @@ bool PlayScene::setUp() {
     Finger_Sprite = Add_Sprite(this, "Image_Moving.png", {512, 384}, look_.finger_z);
     Finger_Sprite->setShown(false);
   }
-  auto make_hint = [this] {
-    if (!look_.hint_hand) return;
+  // Before the builders: they point the hand, at once or later.
+  if (look_.hint_hand) {
     Hint_Hand = Add_Sprite(this, "Hand_Hint.png", {512, 384}, 15000);
     Hint_Hand->setShown(false);
     Hint_Hand->setAngle(look_.hint_rotation);
-  };
-  if (look_.hint_before_builders) make_hint();
+  }
   Build();
-  if (!look_.hint_before_builders) make_hint();
 
   auto listener = eng::FingerListener::make();
   listener->setConsuming(false);
@@ -173,14 +185,17 @@ void PlayScene::Hint_Run_Action(eng::Sprite* hand, float x, float y) {
 
 void PlayScene::Hint_Motion(eng::Sprite* hand, float x, float y, const HintMotion& m) {
   if (hand == nullptr) return;
+  hand->stopActionsTagged(kPendingHintTag);
   if (m.stop_first) {
     hand->stopActions();
     hand->setShown(false);
   }
   Point at(x, y);
   hand->place(at + m.start);
-  hand->animate(eng::loopForever(eng::inOrder(eng::reveal(), eng::glideTo(m.each, at + m.first),
-                                              eng::glideTo(m.each, at + m.second))));
+  hand->animate(
+      Tagged(eng::loopForever(eng::inOrder(eng::reveal(), eng::glideTo(m.each, at + m.first),
+                                           eng::glideTo(m.each, at + m.second))),
+             kHintMotionTag));
 }
 
 void PlayScene::Hint_At(const eng::Node* target, const HintMotion& m) {
@@ -189,12 +204,17 @@ void PlayScene::Hint_At(const eng::Node* target, const HintMotion& m) {
 }
 
 void PlayScene::Hint_Later(float delay, const eng::Node* target, const HintMotion& m) {
-  Run_Later(delay, [this, target, m] { Hint_At(target, m); });
+  if (Hint_Hand == nullptr || target == nullptr) return;
+  // Kept on the hand, so the next hint motion can cancel it.
+  Hint_Hand->animate(Tagged(eng::inOrder(eng::pauseFor(delay), eng::callBack([this, target, m] {
+                                           if (!Used(target)) Hint_At(target, m);
+                                         })),
+                            kPendingHintTag));
 }
 
 void PlayScene::Hint_Hide() {
   if (Hint_Hand == nullptr) return;
-  Hint_Hand->stopActions();
+  Hint_Hand->stopActionsTagged(kHintMotionTag);
   Hint_Hand->setShown(false);
 }
 
@@ -209,8 +229,13 @@ void PlayScene::Level_End() {
 }
 
 void PlayScene::Tool_Exit(eng::Sprite* sprite, float duration, Point to) {
-  if (sprite == nullptr) return;
-  sprite->animate(eng::backInOut(eng::glideTo(duration, to)));
+  Move(sprite, eng::backInOut(eng::glideTo(duration, to)));
+}
+
+void PlayScene::Move(eng::Node* node, eng::ActionPtr move) {
+  if (node == nullptr || !move) return;
+  node->stopActionsTagged(kMoveTag);
+  node->animate(Tagged(std::move(move), kMoveTag));
 }
 
 void PlayScene::Run_Chain(std::vector<Step> steps) {

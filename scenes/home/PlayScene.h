@@ -46,7 +46,6 @@ class PlayScene : public eng::Pane {
     int finger_z = 5000;
     bool hint_hand = true;  // "Hand_Hint.png", hidden, z 15000
     float hint_rotation = 0.0f;
-    bool hint_before_builders = false;  // scenes whose builders already point the hand
   };
 
   // One link of a timed chain: wait `delay` after the previous link, then run `fn`.
@@ -76,15 +75,22 @@ class PlayScene : public eng::Pane {
   // The hint hand's standard motion around (x, y) (window units).
   void Hint_Run_Action(eng::Sprite* hand, float x, float y);
   void Hint_Motion(eng::Sprite* hand, float x, float y, const HintMotion& m);
-  // The scene's own hand: at the target's position now, or after a delay (read then).
+  // The scene's own hand: at the target's position now, or after a delay (read then). Every hint
+  // motion cancels the hand's pending delayed hints, and a delayed hint whose target has been
+  // used meanwhile (state tag 2 or 100) is skipped.
   void Hint_At(const eng::Node* target, const HintMotion& m = Standard_Motion);
   void Hint_Later(float delay, const eng::Node* target, const HintMotion& m = Standard_Motion);
+  // The hand's motion stops and the hand goes; delayed hints still to come stay.
   void Hint_Hide();
   // The last task is done: opens the scene's panel unless it is open, and 0.5 s later asks the
   // host for a rating while the user has not rated yet.
   void Level_End();
   // Moves a sprite to a window point under a back-in-out ease.
   void Tool_Exit(eng::Sprite* sprite, float duration, eng::Point to);
+  // The one way a scene moves a node: a new move stops the node's earlier moves (those started
+  // here), so a pending entrance or a slide the other way never pulls it back. Other actions on
+  // the node (frames, bobs, fades) go on.
+  static void Move(eng::Node* node, eng::ActionPtr move);
 
   // --- timed chains on the layer ---
   void Run_Chain(std::vector<Step> steps);

@@ -27,10 +27,7 @@ void SlideCloseUp::Close(Point to, float delay, float duration) {
 }
 
 void SlideCloseUp::Slide(Point to, float delay, float duration) {
-  // The layer's own actions are only its slides; two moves left running together would fight
-  // until the longer one ended.
-  layer_->stopActions();
-  layer_->animate(eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, to)));
+  PlayScene::Move(layer_, eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, to)));
 }
 
 bool SlideCloseUp::Is_Moving() const {

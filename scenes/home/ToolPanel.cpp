@@ -37,9 +37,10 @@ void ToolPanel::Take(int k, Point p) {
 }
 
 void ToolPanel::Slide_In(float delay, float duration) {
-  layer_->animate(eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, Point(0, 0))));
+  PlayScene::Move(layer_, eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, Point(0, 0))));
 }
 
 void ToolPanel::Slide_Out(float delay, float duration) {
-  layer_->animate(eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, data_.parked_at)));
+  PlayScene::Move(layer_,
+                  eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, data_.parked_at)));
 }

@@ -192,3 +192,22 @@ TEST_F(CoreTest, AnimateSwapsPicturesWithTheirSizesAndEndsOnTheLastFrame) {
   frames(20);
   EXPECT_EQ(s->pictureName(), "a.png");
 }
+
+TEST_F(CoreTest, StoppingByTagLeavesTheNodesOtherActionsRunning) {
+  Node* n = addNode(layer);
+  ActionPtr move = glideTo(1.0f, {100, 0});
+  move->setTag(7);
+  n->animate(std::move(move));
+  n->animate(growTo(1.0f, 2.0f));
+  Node* other = addNode(layer);
+  ActionPtr far = glideTo(1.0f, {0, 100});
+  far->setTag(7);
+  other->animate(std::move(far));
+  frames(30);
+  n->stopActionsTagged(7);
+  const float stoppedAt = n->x();
+  frames(60);
+  EXPECT_FLOAT_EQ(n->x(), stoppedAt);
+  EXPECT_FLOAT_EQ(n->scaleX(), 2.0f);
+  EXPECT_FLOAT_EQ(other->y(), 100.0f);
+}

@@ -219,4 +219,17 @@ TEST_F(Bathroom, StepsAreNotRepeatedByRetakesOrSecondTaps) {
   }
 }
 
+TEST_F(Bathroom, TheCleanerTakenDuringItsEntranceStaysInTheFinger) {
+  // At 2.2 s the cleaner waits on the panel for its move out (2.5 s to 3 s).
+  game.seconds(2.2);
+  const Point on_panel = At(b->Water_Cleaner);
+  game.h().down(on_panel.x, on_panel.y);
+  ASSERT_EQ(b->Drag_Mode, 1);
+  game.seconds(0.4);
+  game.h().move(600, 600);
+  game.seconds(0.3);  // within the entrance move's time
+  EXPECT_EQ(b->Water_Cleaner->position(), Point(580, 460));
+  game.h().up(600, 600);
+}
+
 }  // namespace

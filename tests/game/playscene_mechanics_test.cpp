@@ -127,3 +127,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelEndTest,
                                            LevelEndCase{false, true}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(MechanicsTest, ADelayedHintIsCancelledByANewMotionAndSkippedOnceItsTargetIsUsed) {
+  Start();
+  BedRoom_View* room = Room();
+  eng::Sprite* hand = room->Hint_Hand;
+  eng::Sprite* item = room->Litter.Item(1);
+  h->seconds(2.5);
+
+  // Used before its hint was due: the hand does not come back to it.
+  room->Hint_Hide();
+  room->Hint_Later(0.5f, item);
+  item->setTag(2);
+  h->seconds(1.0);
+  EXPECT_FALSE(hand->isShown());
+
+  // A hint motion in the meantime wins over the hint still to come.
+  item->setTag(1);
+  room->Hint_Later(0.5f, item);
+  room->Hint_Run_Action(hand, 300, 200);
+  h->seconds(1.0);
+  EXPECT_EQ(hand->x(), 300.0f);
+}
+
+TEST_F(MechanicsTest, ANewMoveStopsTheNodesEarlierMovesOnly) {
+  Start();
+  BedRoom_View* room = Room();
+  eng::Sprite* s = room->Add_Sprite(room, "Image_Moving.png", {100, 100});
+  PlayScene::Move(s, eng::inOrder(eng::pauseFor(1.0f), eng::glideTo(0.5f, {900, 100})));
+  s->animate(eng::fadeTo(2.0f, 0));
+  h->seconds(0.5);
+  PlayScene::Move(s, eng::glideTo(0.5f, {100, 600}));
+  h->seconds(2.0);
+  EXPECT_EQ(s->position(), eng::Point(100, 600));
+  EXPECT_EQ(s->alpha(), 0);
+}
+
+}  // namespace

@@ -101,6 +101,8 @@ class ActionRunner {
  public:
   Action* add(ActionPtr action, Node* target, double now);
   void dropAllOf(Node* target);
+  // Stops the target's actions whose own tag is `tag` (the tag of the outermost action).
+  void dropTaggedOf(Node* target, int tag);
   void remove(Action* action);
   std::size_t countOf(const Node* target) const;
   // Steps every action whose target is running, in start order; actions added while stepping

@@ -133,6 +133,8 @@ class Node {
   // --- actions (owned by the engine; they end with the node) ---
   Action* animate(std::unique_ptr<Action> action);
   void stopActions();
+  // Stops the node's actions run with this tag (Action::setTag on the action handed to animate).
+  void stopActionsTagged(int tag);
   void cancelAction(Action* action);
   std::size_t actionCount() const;
 
