@@ -30,7 +30,7 @@ BathRoom_View::BathRoom_View()
                 "BathRoom_View") {}
 
 void BathRoom_View::Init_Values() {
-  Stage = 1;
+  Stage = Mop_Floor;
   Drag_Mode = 0;
 }
 
@@ -67,86 +67,83 @@ void BathRoom_View::Create_Tool_Panel(float) {
 // --- touches ---
 
 void BathRoom_View::Touch_Began(Point p, eng::Finger*) {
-  if (Stage == 1) {
-    const bool on_cleaner = Water_Cleaner->tag() == 1 && Tools.Hit(1, p);
-    // Once the floor is clean the cleaner stays on the panel.
-    if (Puddle->tag() == 1 && (on_cleaner || Tools.Picture()->bounds().contains(p))) {
-      Take_Water_Cleaner(p);
-    }
-    return;
-  }
-  auto open = [this, p](const eng::Sprite* picture, void (BathRoom_View::*create)(float)) {
-    if (!picture->bounds().contains(p)) return;
-    shell::Play_Effect("Tap.mp3");
-    Stage = 100;
-    (this->*create)(0);
+  static const Touch_Row<BathRoom_View> rows[] = {
+      {Mop_Floor, [](BathRoom_View& s, Point p) { s.Take_Water_Cleaner(p); }},
+      {Tap_Sink, [](BathRoom_View& s,
+                    Point p) { s.Open_Fixture(s.Sink_Picture, &BathRoom_View::Sink_Create, p); }},
+      {Tap_Toilet,
+       [](BathRoom_View& s, Point p) {
+         s.Open_Fixture(s.Toilet_Picture, &BathRoom_View::Toilet_Create, p);
+       }},
+      {Take_Toilet_Tool_1,
+       [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Toilet, 1, Hold_Toilet_Tool_1, p); }},
+      {Take_Toilet_Tool_2,
+       [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Toilet, 2, Hold_Toilet_Tool_2, p); }},
+      {Take_Toilet_Tool_3,
+       [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Toilet, 3, Hold_Toilet_Tool_3, p); }},
+      {Tap_Tub, [](BathRoom_View& s,
+                   Point p) { s.Open_Fixture(s.Tub_Picture, &BathRoom_View::BathTub_Create, p); }},
+      {Take_Tub_Tool_1,
+       [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Tub, 1, Hold_Tub_Tool_1, p); }},
+      {Take_Tub_Tool_2,
+       [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Tub, 2, Hold_Tub_Tool_2, p); }},
+      {Take_Tub_Tool_3,
+       [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Tub, 3, Hold_Tub_Tool_3, p); }},
   };
-  switch (Stage) {
-    case 2:
-      open(Sink_Picture, &BathRoom_View::Sink_Create);
-      break;
-    case 5:
-      open(Toilet_Picture, &BathRoom_View::Toilet_Create);
-      break;
-    case 6:
-    case 7:
-    case 8:
-      Take_Fixture_Tool(Toilet, Stage - 5, p);
-      break;
-    case 9:
-      open(Tub_Picture, &BathRoom_View::BathTub_Create);
-      break;
-    case 11:
-    case 12:
-    case 13:
-      Take_Fixture_Tool(Tub, Stage - 10, p);
-      break;
-    default:
-      break;
-  }
+  Dispatch(rows, Stage, *this, p);
 }
 
 void BathRoom_View::Touch_Moved(Point p, eng::Finger*) {
+  // The close-ups' tools move in the close-up's own space.
+  static const Touch_Row<BathRoom_View> rows[] = {
+      {Hold_Cleaner, [](BathRoom_View& s, Point p) { s.Mop(p); }},
+      {Hold_Sink_Tool_1, [](BathRoom_View& s, Point p) { s.Sink_Rub_1(s.Sink.Sheet.To_Local(p)); }},
+      {Hold_Sink_Tool_2, [](BathRoom_View& s, Point p) { s.Sink_Spray(s.Sink.Sheet.To_Local(p)); }},
+      {Hold_Sink_Tool_3, [](BathRoom_View& s, Point p) { s.Sink_Rub_3(s.Sink.Sheet.To_Local(p)); }},
+      {Hold_Toilet_Tool_1,
+       [](BathRoom_View& s, Point p) { s.Toilet_Pour(s.Toilet.Sheet.To_Local(p)); }},
+      {Hold_Toilet_Tool_2,
+       [](BathRoom_View& s, Point p) { s.Toilet_Spray(s.Toilet.Sheet.To_Local(p)); }},
+      {Hold_Toilet_Tool_3,
+       [](BathRoom_View& s, Point p) { s.Toilet_Rub(s.Toilet.Sheet.To_Local(p)); }},
+      {Hold_Tub_Tool_1, [](BathRoom_View& s, Point p) { s.Tub_Rub_1(s.Tub.Sheet.To_Local(p)); }},
+      {Hold_Tub_Tool_2, [](BathRoom_View& s, Point p) { s.Tub_Shower(s.Tub.Sheet.To_Local(p)); }},
+      {Hold_Tub_Tool_3, [](BathRoom_View& s, Point p) { s.Tub_Rub_3(s.Tub.Sheet.To_Local(p)); }},
+  };
   Finger_Sprite->place(p);
-  switch (Drag_Mode) {
-    case 1:
-      Water_Cleaner->place(p + Point(-20, -140));
-      // The finger sprite, five times its size, is the mop head under the cleaner.
-      Finger_Sprite->place(p + Point(-20, -270));
-      Finger_Sprite->setScale(5.0f);
-      kRub2.Rub(*this, Finger_Sprite, {Puddle}, [this](int) { Floor_Done(); });
-      break;
-    case 2:
-    case 3:
-    case 4:
-      if (Sink.Built()) Sink_Move(Sink.Sheet.To_Local(p));
-      break;
-    case 6:
-    case 7:
-    case 8:
-      if (Toilet.Built()) Toilet_Move(Toilet.Sheet.To_Local(p));
-      break;
-    case 11:
-    case 12:
-    case 13:
-      if (Tub.Built()) Tub_Move(Tub.Sheet.To_Local(p));
-      break;
-    default:
-      break;
-  }
+  Dispatch(rows, Drag_Mode, *this, p);
+}
+
+void BathRoom_View::Open_Fixture(const eng::Sprite* picture, void (BathRoom_View::*create)(float),
+                                 Point p) {
+  if (!picture->bounds().contains(p)) return;
+  shell::Play_Effect("Tap.mp3");
+  Stage = Busy;
+  (this->*create)(0);
 }
 
 // --- floor ---
 
 void BathRoom_View::Take_Water_Cleaner(Point p) {
+  const bool on_cleaner = Water_Cleaner->tag() == 1 && Tools.Hit(1, p);
+  // Once the floor is clean the cleaner stays on the panel.
+  if (Puddle->tag() != 1 || !(on_cleaner || Tools.Picture()->bounds().contains(p))) return;
   shell::Play_Effect("Tap.mp3");
   Water_Cleaner->setTag(2);
-  Drag_Mode = 1;
+  Drag_Mode = Hold_Cleaner;
   // Taken before its entrance move ended: that move must not pull it out of the finger.
   Move(Water_Cleaner, eng::pauseFor(0.0f));
   Water_Cleaner->place(p);
   Hint_Hide();
   Bob_Later(0.5f, Puddle, -100, -100, -50);
+}
+
+void BathRoom_View::Mop(Point p) {
+  Water_Cleaner->place(p + Point(-20, -140));
+  // The finger sprite, five times its size, is the mop head under the cleaner.
+  Finger_Sprite->place(p + Point(-20, -270));
+  Finger_Sprite->setScale(5.0f);
+  kRub2.Rub(*this, Finger_Sprite, {Puddle}, [this](int) { Floor_Done(); });
 }
 
 void BathRoom_View::Floor_Done() {
@@ -158,7 +155,7 @@ void BathRoom_View::Floor_Done() {
                 Hint_Off();
               }},
              {3.0f, [this] {
-                Stage = 2;
+                Stage = Tap_Sink;
                 Bob(Sink_Picture, 100, 100, 50);
               }}});
 }
@@ -238,35 +235,36 @@ void BathRoom_View::Leave(CloseUp& c) {
 void BathRoom_View::Spot_Clean(const eng::Sprite* spot) {
   Burst_On(spot);
   Hint_Hide();
-  Drag_Mode = 100;
+  Drag_Mode = Hold_Nothing;
 }
 
-void BathRoom_View::Spray_Start(CloseUp& c, Point to, float turn, std::function<void()> after) {
+void BathRoom_View::Spray_Start(CloseUp& c, Point to, float turn, std::vector<Step> then) {
   c.Step_Done[1] = true;
-  Drag_Mode = 100;
+  Drag_Mode = Hold_Nothing;
   Hint_Hide();
   // The fly-in may still run when the target is met at once; the tool stays where it sprays.
   c.Held->stopActions();
   c.Held->animate(eng::together(eng::glideTo(0.5f, to), eng::turnBy(0.5f, turn)));
   Drop_Cycle(c.Drop);
-  Run_Later(3.0f, [this, &c, after = std::move(after)] {
-    Spray_Exit(c.Held);
-    Spot_Clean(c.Spots[1]);
-    after();
-  });
+  Run_Chain(Steps({{{3.0f,
+                     [this, &c] {
+                       Spray_Exit(c.Held);
+                       Spot_Clean(c.Spots[1]);
+                     }}},
+                   std::move(then)}));
 }
 
 void BathRoom_View::Rub_With(CloseUp& c, int k, eng::Sprite* spot, const Rubbing& rub,
-                             std::function<void()> done) {
-  rub.Rub(*this, c.Held, {spot}, [this, &c, k, spot, done = std::move(done)](int) {
+                             std::vector<Step> then) {
+  rub.Rub(*this, c.Held, {spot}, [this, &c, k, spot, &then](int) {
     c.Step_Done[k - 1] = true;
     Spot_Clean(spot);
-    done();
+    Run_Chain(std::move(then));
   });
 }
 
-void BathRoom_View::Rubbed_Out(CloseUp& c, std::function<void()> after) {
-  Run_Chain({{0.5f, [this, &c] { Fly_Out(c.Held); }}, {1.0f, std::move(after)}});
+std::vector<PlayScene::Step> BathRoom_View::Rubbed_Out(CloseUp& c) {
+  return {{0.5f, [this, &c] { Fly_Out(c.Held); }}};
 }
 
 void BathRoom_View::Offer_Tool(CloseUp& c, int stage, int k) {
@@ -318,52 +316,52 @@ void BathRoom_View::Enable_Sink_Button(int k) {
 void BathRoom_View::Btn_Sink_Tool_Clicked(eng::Node* sender) {
   const int k = sender != nullptr ? sender->tag() : 0;
   if (k < 1 || k > 3 || Sink.Step_Done[k - 1]) return;
+  static constexpr int kHold[3] = {Hold_Sink_Tool_1, Hold_Sink_Tool_2, Hold_Sink_Tool_3};
   Take_Held_Tool(Sink, Picture(kSinkTool, k));
-  Drag_Mode = k + 1;
+  Drag_Mode = kHold[k - 1];
   Sink_Buttons[k - 1]->setShown(false);
   for (eng::TapItem* button : Sink_Buttons) button->setEnabled(false);
   Hint_Off();
   Bob_Later(1.0f, Sink.Spots[k - 1], 300, 300, 200);
 }
 
-void BathRoom_View::Sink_Move(Point local) {
+void BathRoom_View::Sink_Rub_1(Point local) {
+  Sink.Held->place(local);
+  Rub_With(Sink, 1, Sink.Spots[0], kRub2,
+           Steps({{{0.0f, [this] { Stage = Sink_Tool_1_Done; }}},
+                  Rubbed_Out(Sink),
+                  {{1.0f, [this] { Enable_Sink_Button(2); }}}}));
+}
+
+void BathRoom_View::Sink_Spray(Point local) {
   Sink.Held->place(local);
   eng::Sprite* spot2 = Sink.Spots[1];
-  switch (Drag_Mode) {
-    case 2:
-      Rub_With(Sink, 1, Sink.Spots[0], kRub2, [this] {
-        Stage = 3;
-        Rubbed_Out(Sink, [this] { Enable_Sink_Button(2); });
-      });
-      break;
-    case 3:
-      if (!Sink.Step_Done[1] && Drop_Meets(Sink.Held, spot2)) {
-        Spray_Start(Sink, spot2->position(), 60.0f, [this] {
-          Stage = 4;
-          Run_Later(1.0f, [this] { Enable_Sink_Button(3); });
-        });
-      }
-      break;
-    case 4: {
-      eng::Sprite* spot3 = Sink.Spots[2];
-      const int before = spot3->alpha();
-      Rub_With(Sink, 3, spot3, kRub2, [this, spot2] {
-        spot2->setAlpha(0);
-        spot2->setTag(100);
-        Stage = 5;
-        Sink_Picture->setPicture("Tidora_bathroom_SinkClean.png");
-        Rubbed_Out(Sink, [this] {
-          Leave(Sink);
-          Bob(Toilet_Picture, 100, 100, 50);
-        });
-      });
-      // The sprayed spot fades with the one under the cloth, step by step.
-      if (spot3->tag() == 1 && spot3->alpha() < before) {
-        spot2->setAlpha(spot2->alpha() - kRub2.step);
-      }
-      break;
-    }
-    default:
-      break;
+  if (Sink.Step_Done[1] || !Drop_Meets(Sink.Held, spot2)) return;
+  Spray_Start(
+      Sink, spot2->position(), 60.0f,
+      {{0.0f, [this] { Stage = Sink_Tool_2_Done; }}, {1.0f, [this] { Enable_Sink_Button(3); }}});
+}
+
+void BathRoom_View::Sink_Rub_3(Point local) {
+  Sink.Held->place(local);
+  eng::Sprite* spot2 = Sink.Spots[1];
+  eng::Sprite* spot3 = Sink.Spots[2];
+  const int before = spot3->alpha();
+  Rub_With(Sink, 3, spot3, kRub2,
+           Steps({{{0.0f,
+                    [this, spot2] {
+                      spot2->setAlpha(0);
+                      spot2->setTag(100);
+                      Stage = Tap_Toilet;
+                      Sink_Picture->setPicture("Tidora_bathroom_SinkClean.png");
+                    }}},
+                  Rubbed_Out(Sink),
+                  {{1.0f, [this] {
+                      Leave(Sink);
+                      Bob(Toilet_Picture, 100, 100, 50);
+                    }}}}));
+  // The sprayed spot fades with the one under the cloth, step by step.
+  if (spot3->tag() == 1 && spot3->alpha() < before) {
+    spot2->setAlpha(spot2->alpha() - kRub2.step);
   }
 }

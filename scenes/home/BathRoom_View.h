@@ -23,6 +23,38 @@ extern Setting_Playarea* Setting_BathRoom_View;
 
 class BathRoom_View : public PlayScene, public Scene_Factories<BathRoom_View> {
  public:
+  // Stages: which tap or take comes next.
+  enum Stages : int {
+    Mop_Floor = 1,
+    Tap_Sink = 2,
+    Sink_Tool_1_Done = 3,  // the sink's tools are buttons: the stage only records the step
+    Sink_Tool_2_Done = 4,
+    Tap_Toilet = 5,
+    Take_Toilet_Tool_1 = 6,
+    Take_Toilet_Tool_2 = 7,
+    Take_Toilet_Tool_3 = 8,
+    Tap_Tub = 9,
+    Take_Tub_Tool_1 = 11,
+    Take_Tub_Tool_2 = 12,
+    Take_Tub_Tool_3 = 13,
+    All_Clean = 14,
+    Busy = 100,
+  };
+  // Drag modes: what the finger holds.
+  enum Drag_Modes : int {
+    Hold_Cleaner = 1,
+    Hold_Sink_Tool_1 = 2,
+    Hold_Sink_Tool_2 = 3,
+    Hold_Sink_Tool_3 = 4,
+    Hold_Toilet_Tool_1 = 6,
+    Hold_Toilet_Tool_2 = 7,
+    Hold_Toilet_Tool_3 = 8,
+    Hold_Tub_Tool_1 = 11,
+    Hold_Tub_Tool_2 = 12,
+    Hold_Tub_Tool_3 = 13,
+    Hold_Nothing = 100,
+  };
+
   BathRoom_View();
 
   void Create_World(float);
@@ -86,7 +118,10 @@ class BathRoom_View : public PlayScene, public Scene_Factories<BathRoom_View> {
 
   // Floor.
   void Take_Water_Cleaner(eng::Point p);
+  void Mop(eng::Point p);
   void Floor_Done();
+  // A tap on a fixture's room picture builds and opens its close-up.
+  void Open_Fixture(const eng::Sprite* picture, void (BathRoom_View::*create)(float), eng::Point p);
 
   // What the three close-ups share.
   bool Build_CloseUp(CloseUp& c, const CloseUp_Data& d);
@@ -103,22 +138,27 @@ class BathRoom_View : public PlayScene, public Scene_Factories<BathRoom_View> {
   void Bob_Later(float delay, const eng::Node* target, float s, float a, float b);
 
   // Sink.
-  void Sink_Move(eng::Point local);
+  void Sink_Rub_1(eng::Point local);
+  void Sink_Spray(eng::Point local);
+  void Sink_Rub_3(eng::Point local);
   void Enable_Sink_Button(int k);
 
   // Toilet and tub.
-  void Take_Fixture_Tool(CloseUp& c, int k, eng::Point p);
-  void Toilet_Move(eng::Point local);
-  void Tub_Move(eng::Point local);
+  void Take_Fixture_Tool(CloseUp& c, int k, int drag, eng::Point p);
+  void Toilet_Pour(eng::Point local);
+  void Toilet_Spray(eng::Point local);
+  void Toilet_Rub(eng::Point local);
+  void Tub_Rub_1(eng::Point local);
+  void Tub_Shower(eng::Point local);
+  void Tub_Rub_3(eng::Point local);
 
   // The spray bottle (or the shower) met its target: it tilts in at `to`, the drop falls, and
-  // 3 s later it leaves with the burst on spot 2, then `after` runs.
-  void Spray_Start(CloseUp& c, eng::Point to, float turn, std::function<void()> after);
-  // Tool k of the close-up rubs `spot`; once it is clean, the burst on it and `done`.
-  void Rub_With(CloseUp& c, int k, eng::Sprite* spot, const Rubbing& rub,
-                std::function<void()> done);
-  // After a rubbing tool's last spot: it flies out 0.5 s later, and `after` runs 1 s after that.
-  void Rubbed_Out(CloseUp& c, std::function<void()> after);
+  // 3 s later it leaves with the burst on spot 2; `then` follows.
+  void Spray_Start(CloseUp& c, eng::Point to, float turn, std::vector<Step> then);
+  // Tool k of the close-up rubs `spot`; once it is clean, the burst on it and `then`.
+  void Rub_With(CloseUp& c, int k, eng::Sprite* spot, const Rubbing& rub, std::vector<Step> then);
+  // A rubbing tool's last spot is done: it flies out 0.5 s later.
+  std::vector<Step> Rubbed_Out(CloseUp& c);
   // Tool k of the close-up may be taken from now on (stage `stage`); the hand points at it.
   void Offer_Tool(CloseUp& c, int stage, int k);
 };

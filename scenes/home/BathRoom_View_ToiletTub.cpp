@@ -24,7 +24,7 @@ void BathRoom_View::Toilet_Create(float) {
                               .drop_at = {516, 441}})) {
     return;
   }
-  Run_Later(3.0f, [this] { Offer_Tool(Toilet, 6, 1); });
+  Run_Later(3.0f, [this] { Offer_Tool(Toilet, Take_Toilet_Tool_1, 1); });
 }
 
 void BathRoom_View::BathTub_Create(float) {
@@ -40,15 +40,15 @@ void BathRoom_View::BathTub_Create(float) {
                            .backdrop_shift = 100.0f})) {
     return;
   }
-  Run_Later(3.0f, [this] { Offer_Tool(Tub, 11, 1); });
+  Run_Later(3.0f, [this] { Offer_Tool(Tub, Take_Tub_Tool_1, 1); });
 }
 
-void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, Point p) {
+void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, int drag, Point p) {
   auto* tool = static_cast<eng::Sprite*>(c.Tools[k - 1]);
   // A tool that has done its work is not taken again, though its place still answers.
   if (c.Step_Done[k - 1] || !SlideCloseUp::Hit(tool, c.Sheet.To_Local(p))) return;
   Take_Held_Tool(c, tool->pictureName());
-  Drag_Mode = Stage;
+  Drag_Mode = drag;
   tool->setShown(false);
   const eng::Sprite* spot = c.Spots[k == 1 ? 0 : 1];
   Hint_Off();
@@ -56,84 +56,76 @@ void BathRoom_View::Take_Fixture_Tool(CloseUp& c, int k, Point p) {
   Bob_Later(1.0f, spot, 100, 100, 50);
 }
 
-void BathRoom_View::Toilet_Move(Point local) {
+void BathRoom_View::Toilet_Pour(Point local) {
   eng::Sprite* held = Toilet.Held;
-  if (Drag_Mode == 6) {
-    held->setPicture(kBrush);
-    // Held by its handle from here on, for the toilet's later tools too.
-    held->setPivot(Point(0.8f, 0.2f));
-  }
+  held->setPicture(kBrush);
+  // Held by its handle from here on, for the toilet's later tools too.
+  held->setPivot(Point(0.8f, 0.2f));
   held->place(local);
   eng::Sprite* spot1 = Toilet.Spots[0];
-  eng::Sprite* spot2 = Toilet.Spots[1];
-  switch (Drag_Mode) {
-    case 6:
-      if (Toilet.Step_Done[0] || !Drop_Meets(held, spot1)) return;
-      Toilet.Step_Done[0] = true;
-      spot1->setTag(100);
-      Drag_Mode = 100;
-      Hint_Hide();
-      held->stopActions();
-      held->place(shell::Design(510, 371));
-      held->animate(eng::inOrder(
-          eng::pauseFor(1.0f),
-          eng::repeatTimes(eng::inOrder(eng::turnTo(0.5f, -10.0f), eng::turnTo(0.5f, 10.0f)), 3)));
-      spot1->animate(eng::inOrder(eng::pauseFor(1.0f), eng::growTo(3.0f, 0.0f)));
-      Run_Later(5.0f, [this, held, spot1] {
-        Stage = 7;
-        Burst_On(spot1);
-        held->animate(eng::backInOut(eng::glideTo(1.0f, Point(2000, held->y()))));
-        Bob_Later(1.0f, Toilet.Tools[1], 50, 100, 50);
-      });
-      break;
-    case 7:
-      if (Toilet.Step_Done[1] || !Drop_Meets(held, spot2)) return;
-      Spray_Start(Toilet, shell::Design(400, 399), 60.0f,
-                  [this] { Run_Later(1.0f, [this] { Offer_Tool(Toilet, 8, 3); }); });
-      break;
-    case 8:
-      Rub_With(Toilet, 3, spot2, kRub4, [this] {
-        Toilet_Picture->setPicture("Tidora_bathroom_ToiletClean.png");
-        Rubbed_Out(Toilet, [this] {
-          Leave(Toilet);
-          Stage = 9;
-          Bob(Tub_Picture, 100, 100, 50);
-        });
-      });
-      break;
-    default:
-      break;
-  }
+  if (Toilet.Step_Done[0] || !Drop_Meets(held, spot1)) return;
+  Toilet.Step_Done[0] = true;
+  spot1->setTag(100);
+  Drag_Mode = Hold_Nothing;
+  Hint_Hide();
+  held->stopActions();
+  held->place(shell::Design(510, 371));
+  held->animate(eng::inOrder(
+      eng::pauseFor(1.0f),
+      eng::repeatTimes(eng::inOrder(eng::turnTo(0.5f, -10.0f), eng::turnTo(0.5f, 10.0f)), 3)));
+  spot1->animate(eng::inOrder(eng::pauseFor(1.0f), eng::growTo(3.0f, 0.0f)));
+  Run_Later(5.0f, [this, held, spot1] {
+    Stage = Take_Toilet_Tool_2;
+    Burst_On(spot1);
+    held->animate(eng::backInOut(eng::glideTo(1.0f, Point(2000, held->y()))));
+    Bob_Later(1.0f, Toilet.Tools[1], 50, 100, 50);
+  });
 }
 
-void BathRoom_View::Tub_Move(Point local) {
-  eng::Sprite* held = Tub.Held;
-  held->place(local);
-  eng::Sprite* spot1 = Tub.Spots[0];
-  eng::Sprite* spot2 = Tub.Spots[1];
-  switch (Drag_Mode) {
-    case 11:
-      Rub_With(Tub, 1, spot1, kRub4,
-               [this] { Rubbed_Out(Tub, [this] { Offer_Tool(Tub, 12, 2); }); });
-      break;
-    case 12:
-      // The shower is aimed at the hand beside the spot, shown or not.
-      if (Tub.Step_Done[1] || !Drop_Meets(held, Hint_Hand)) return;
-      Spray_Start(Tub, shell::Design(650, 413), 0.0f,
-                  [this] { Run_Later(1.0f, [this] { Offer_Tool(Tub, 13, 3); }); });
-      break;
-    case 13:
-      Rub_With(Tub, 3, spot2, kRub4, [this] {
-        Tub_Picture->setPicture("Tidora_bathtub_Clean.png");
-        Rubbed_Out(Tub, [this] {
-          Leave(Tub);
-          Drag_Mode = 100;
-          Stage = 14;
-          Run_Later(1.0f, [this] { Level_End(); });
-        });
-      });
-      break;
-    default:
-      break;
-  }
+void BathRoom_View::Toilet_Spray(Point local) {
+  Toilet.Held->place(local);
+  if (Toilet.Step_Done[1] || !Drop_Meets(Toilet.Held, Toilet.Spots[1])) return;
+  Spray_Start(Toilet, shell::Design(400, 399), 60.0f,
+              {{1.0f, [this] { Offer_Tool(Toilet, Take_Toilet_Tool_3, 3); }}});
+}
+
+void BathRoom_View::Toilet_Rub(Point local) {
+  Toilet.Held->place(local);
+  Rub_With(
+      Toilet, 3, Toilet.Spots[1], kRub4,
+      Steps({{{0.0f, [this] { Toilet_Picture->setPicture("Tidora_bathroom_ToiletClean.png"); }}},
+             Rubbed_Out(Toilet),
+             {{1.0f, [this] {
+                 Leave(Toilet);
+                 Stage = Tap_Tub;
+                 Bob(Tub_Picture, 100, 100, 50);
+               }}}}));
+}
+
+void BathRoom_View::Tub_Rub_1(Point local) {
+  Tub.Held->place(local);
+  Rub_With(Tub, 1, Tub.Spots[0], kRub4,
+           Steps({Rubbed_Out(Tub), {{1.0f, [this] { Offer_Tool(Tub, Take_Tub_Tool_2, 2); }}}}));
+}
+
+void BathRoom_View::Tub_Shower(Point local) {
+  Tub.Held->place(local);
+  // The shower is aimed at the hand beside the spot, shown or not.
+  if (Tub.Step_Done[1] || !Drop_Meets(Tub.Held, Hint_Hand)) return;
+  Spray_Start(Tub, shell::Design(650, 413), 0.0f,
+              {{1.0f, [this] { Offer_Tool(Tub, Take_Tub_Tool_3, 3); }}});
+}
+
+void BathRoom_View::Tub_Rub_3(Point local) {
+  Tub.Held->place(local);
+  Rub_With(Tub, 3, Tub.Spots[1], kRub4,
+           Steps({{{0.0f, [this] { Tub_Picture->setPicture("Tidora_bathtub_Clean.png"); }}},
+                  Rubbed_Out(Tub),
+                  {{1.0f,
+                    [this] {
+                      Leave(Tub);
+                      Drag_Mode = Hold_Nothing;
+                      Stage = All_Clean;
+                    }},
+                   {1.0f, [this] { Level_End(); }}}}));
 }

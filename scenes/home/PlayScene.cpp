@@ -247,6 +247,12 @@ void PlayScene::Run_Chain(std::vector<Step> steps) {
   animate(eng::inOrderOf(std::move(links)));
 }
 
+std::vector<PlayScene::Step> PlayScene::Steps(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> all;
+  for (const std::vector<Step>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 void PlayScene::Run_Later(float delay, std::function<void()> fn) {
   Run_Chain({{delay, std::move(fn)}});
 }

@@ -10,8 +10,10 @@
 // so it dies with the scene: no chain or hint ever outlives what it touches.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -95,6 +97,8 @@ class PlayScene : public eng::Pane {
   // --- timed chains on the layer ---
   void Run_Chain(std::vector<Step> steps);
   void Run_Later(float delay, std::function<void()> fn);
+  // Step tables joined in order: helpers return steps, callers splice them into one table.
+  static std::vector<Step> Steps(std::initializer_list<std::vector<Step>> parts);
 
   // --- building (design points and window factors come from shell/Shell_Common.h) ---
   // A sprite scaled by the window factors at a design point, added to `parent` at z.
@@ -154,6 +158,26 @@ class PlayScene : public eng::Pane {
   Look look_;
   std::string class_name_;
 };
+
+// One row of a scene's dispatch table: in state `when` (a stage or a drag mode), `run` takes the
+// touch point. Rows read as the scene's storyboard of what each state accepts.
+template <class Scene>
+struct Touch_Row {
+  int when = 0;
+  void (*run)(Scene& scene, eng::Point p) = nullptr;
+};
+
+// Runs the first row whose state is `state`; false when no row has it.
+template <class Scene, std::size_t N>
+bool Dispatch(const Touch_Row<Scene> (&rows)[N], int state, Scene& scene, eng::Point p) {
+  for (const Touch_Row<Scene>& row : rows) {
+    if (row.when == state) {
+      row.run(scene, p);
+      return true;
+    }
+  }
+  return false;
+}
 
 // The two factories of a play-scene class T: T::create() builds and sets up the layer,
 // T::createScene() a scene holding it. Both give none when the set-up fails, so a failed set-up
