@@ -33,7 +33,7 @@ Laudry_View::Laudry_View()
                 "Laudry_View") {}
 
 void Laudry_View::Init_Values() {
-  Stage = 1;
+  Stage = Tap_Cupboard;
   Drag_Mode = 0;
   Tub_Count = 0;
   Drum_Count = 0;
@@ -100,43 +100,47 @@ void Laudry_View::Create_World(float) {
 }
 
 void Laudry_View::Set_Rows() {
-  To_Tub.Set(*this, {.stage = 2, .drag_mode = 2, .counter = &Tub_Count}, Cupboard_Cloth,
-             Goal_Copies(Tub_Cloth));
+  To_Tub.Set(*this, {.stage = Fill_Tub, .drag_mode = Hold_Cupboard_Cloth, .counter = &Tub_Count},
+             Cupboard_Cloth, Goal_Copies(Tub_Cloth));
   To_Tub.on_done = [this] { To_Washing(); };
 
-  To_Drum.Set(*this, {.stage = 3, .drag_mode = 3, .counter = &Drum_Count}, Tub_Cloth,
-              Goal_Copies(Drum_Cloth));
-  To_Drum.on_done = [this] { Offer_Door(4); };
+  To_Drum.Set(*this, {.stage = Fill_Drum, .drag_mode = Hold_Dirty_Cloth, .counter = &Drum_Count},
+              Tub_Cloth, Goal_Copies(Drum_Cloth));
+  To_Drum.on_done = [this] { Offer_Door(Shut_Full_Door); };
 
-  Back_To_Tub.Set(*this, {.stage = 9, .drag_mode = 9, .raise_on_pick = true, .counter = &Tub_Count},
+  Back_To_Tub.Set(*this,
+                  {.stage = Empty_Drum,
+                   .drag_mode = Hold_Clean_Cloth,
+                   .raise_on_pick = true,
+                   .counter = &Tub_Count},
                   Drum_Cloth, Goal_Copies(Tub_Cloth));
   // The clothes come back clean.
   Back_To_Tub.on_place = [this](int k) { Tub_Cloth[k]->setPicture(Picture(kCleanCloth, k + 1)); };
-  Back_To_Tub.on_done = [this] { Offer_Door(10); };
+  Back_To_Tub.on_done = [this] { Offer_Door(Shut_Empty_Door); };
 
   // Each cloth is hung by its peg: the peg takes the drop, the burst shows on the cloth.
-  To_Line.Set(*this, {.stage = 11, .drag_mode = 11, .counter = &Line_Count}, Tub_Cloth,
-              Ghost_Slots(Line_Cloth, Peg, true));
+  To_Line.Set(*this, {.stage = Hang_Clothes, .drag_mode = Hold_Line_Cloth, .counter = &Line_Count},
+              Tub_Cloth, Ghost_Slots(Line_Cloth, Peg, true));
   To_Line.on_done = [this] { Level_End(); };
 
-  Pour_Powder.Set(*this, {.drag_mode = 5, .point = {565, 541}}, {Powder});
+  Pour_Powder.Set(*this, {.drag_mode = Hold_Powder, .point = {565, 541}}, {Powder});
   Pour_Powder.on_drop = [this](int) {
     Pour(Powder, {.to = {632, 620},
                   .frames = "Tidora_laundry_powder_%d.png",
                   .picture = "Tidora_laundry_WashingMachine_Powder.png",
                   .picture_after = 2.0f,
                   .burst_at = {568, 546},
-                  .next_stage = 6,
+                  .next_stage = Add_Liquid,
                   .next_hint = Liquid});
   };
-  Pour_Liquid.Set(*this, {.drag_mode = 6, .point = {397, 541}}, {Liquid});
+  Pour_Liquid.Set(*this, {.drag_mode = Hold_Liquid, .point = {397, 541}}, {Liquid});
   Pour_Liquid.on_drop = [this](int) {
     Pour(Liquid, {.to = {429, 589},
                   .frames = "Tidora_laundry_Liquide_%d.png",
                   .picture = "Tidora_laundry_WashingMachine_Liquide.png",
                   .picture_after = 1.6f,
                   .burst_at = {398, 542},
-                  .next_stage = 7,
+                  .next_stage = Press_Start,
                   .next_hint = Button});
   };
 }
@@ -146,68 +150,47 @@ bool Laudry_View::Tapped(const eng::Sprite* s, int tag, Point p) {
 }
 
 void Laudry_View::Touch_Began(Point p, eng::Finger*) {
-  switch (Stage) {
-    case 1:
-      if (Tapped(Cupboard, 1, p)) Open_Cupboard();
-      break;
-    case 2:
-      To_Tub.Pick(p);
-      break;
-    case 3:
-      To_Drum.Pick(p);
-      break;
-    case 4:
-      if (Tapped(Door, 1, p)) Close_Door(2);
-      break;
-    case 5:
-      Pour_Powder.Pick(p);
-      break;
-    case 6:
-      Pour_Liquid.Pick(p);
-      break;
-    case 7:
-      if (Tapped(Button, 1, p)) Start_Machine();
-      break;
-    case 8:
-      if (Tapped(Door, 2, p)) Open_Door();
-      break;
-    case 9:
-      Back_To_Tub.Pick(p);
-      break;
-    case 10:
-      if (Tapped(Door, 3, p)) Close_Door(4);
-      break;
-    case 11:
-      To_Line.Pick(p);
-      break;
-    default:
-      break;
-  }
+  static const Touch_Row<Laudry_View> rows[] = {
+      {Tap_Cupboard,
+       [](Laudry_View& s, Point p) {
+         if (Tapped(s.Cupboard, 1, p)) s.Open_Cupboard();
+       }},
+      {Fill_Tub, [](Laudry_View& s, Point p) { s.To_Tub.Pick(p); }},
+      {Fill_Drum, [](Laudry_View& s, Point p) { s.To_Drum.Pick(p); }},
+      {Shut_Full_Door,
+       [](Laudry_View& s, Point p) {
+         if (Tapped(s.Door, Door_Open, p)) s.Close_Door(Door_Shut_Full);
+       }},
+      {Add_Powder, [](Laudry_View& s, Point p) { s.Pour_Powder.Pick(p); }},
+      {Add_Liquid, [](Laudry_View& s, Point p) { s.Pour_Liquid.Pick(p); }},
+      {Press_Start,
+       [](Laudry_View& s, Point p) {
+         if (Tapped(s.Button, 1, p)) s.Start_Machine();
+       }},
+      {Open_Clean_Door,
+       [](Laudry_View& s, Point p) {
+         if (Tapped(s.Door, Door_Shut_Full, p)) s.Open_Door();
+       }},
+      {Empty_Drum, [](Laudry_View& s, Point p) { s.Back_To_Tub.Pick(p); }},
+      {Shut_Empty_Door,
+       [](Laudry_View& s, Point p) {
+         if (Tapped(s.Door, Door_Open_Clean, p)) s.Close_Door(Door_Shut_Empty);
+       }},
+      {Hang_Clothes, [](Laudry_View& s, Point p) { s.To_Line.Pick(p); }},
+  };
+  Dispatch(rows, Stage, *this, p);
 }
 
 void Laudry_View::Touch_Moved(Point p, eng::Finger*) {
-  switch (Drag_Mode) {
-    case 2:
-      To_Tub.Follow(p);
-      break;
-    case 3:
-      To_Drum.Follow(p);
-      break;
-    case 5:
-      Pour_Powder.Follow(p);
-      break;
-    case 6:
-      Pour_Liquid.Follow(p);
-      break;
-    case 9:
-      Back_To_Tub.Follow(p);
-      break;
-    case 11:
-      To_Line.Follow(p);
-      break;
-    default:
-      break;
-  }
+  static const Touch_Row<Laudry_View> rows[] = {
+      {Hold_Cupboard_Cloth, [](Laudry_View& s, Point p) { s.To_Tub.Follow(p); }},
+      {Hold_Dirty_Cloth, [](Laudry_View& s, Point p) { s.To_Drum.Follow(p); }},
+      {Hold_Powder, [](Laudry_View& s, Point p) { s.Pour_Powder.Follow(p); }},
+      {Hold_Liquid, [](Laudry_View& s, Point p) { s.Pour_Liquid.Follow(p); }},
+      {Hold_Clean_Cloth, [](Laudry_View& s, Point p) { s.Back_To_Tub.Follow(p); }},
+      {Hold_Line_Cloth, [](Laudry_View& s, Point p) { s.To_Line.Follow(p); }},
+  };
+  Dispatch(rows, Drag_Mode, *this, p);
 }
 
 void Laudry_View::Open_Cupboard() {
@@ -216,7 +199,7 @@ void Laudry_View::Open_Cupboard() {
   Cupboard->setPicture("Tidora_laundry_kbaet_OPEN.png");
   for (eng::Sprite* cloth : Cupboard_Cloth) cloth->setShown(true);
   Burst_On(Cupboard);
-  Stage = 2;
+  Stage = Fill_Tub;
   Hint_At(Cupboard_Cloth[0]);
 }
 
@@ -227,25 +210,25 @@ void Laudry_View::Close_Door(int next_tag) {
   Door->setTag(next_tag);
   Door->setPicture(kDoorClosed);
   Door->place(shell::Design(kDoorClosedAt));
-  if (next_tag == 2) {
+  if (next_tag == Door_Shut_Full) {
     Burst_On(Door);
-    Stage = 5;
+    Stage = Add_Powder;
     Hint_At(Powder);
     return;
   }
   Burst_On(Door_Back);
-  Drag_Mode = 100;
+  Drag_Mode = Hold_Nothing;
   Hint_Hide();
   To_Drying();
 }
 
 void Laudry_View::Open_Door() {
   shell::Play_Effect("Tap.mp3");
-  Door->setTag(3);
+  Door->setTag(Door_Open_Clean);
   Door->setPicture(kDoorOpen);
   Door->place(shell::Design(kDoorOpenAt));
   Burst_On(Door_Back);
-  Stage = 9;
+  Stage = Empty_Drum;
   Hint_At(Drum_Cloth[0]);
   for (int k = 0; k < Cloth_Count; ++k) {
     Tub_Cloth[k]->setShown(false);
@@ -295,7 +278,7 @@ void Laudry_View::To_Washing() {
       {2.0f, [this] { Washing.Open(0.0f, 0.5f); }},
       {1.0f,
        [this] {
-         Stage = 3;
+         Stage = Fill_Drum;
          Hint_At(Tub_Cloth[0]);
        }},
   });
@@ -329,7 +312,7 @@ void Laudry_View::Run_Wash() {
        }},
       {0.5f,
        [this] {
-         Stage = 8;
+         Stage = Open_Clean_Door;
          Hint_At(Door_Back);
        }},
   });
@@ -346,7 +329,7 @@ void Laudry_View::To_Drying() {
       {1.0f,
        [this] {
          for (eng::Sprite* cloth : Tub_Cloth) cloth->setTag(1);
-         Stage = 11;
+         Stage = Hang_Clothes;
          Hint_At(Tub_Cloth[0]);
        }},
   });

@@ -19,6 +19,39 @@ class Laudry_View : public PlayScene, public Scene_Factories<Laudry_View> {
  public:
   static constexpr int Cloth_Count = 5;
 
+  // Stages: which tap or pick-up comes next.
+  enum Stages : int {
+    Tap_Cupboard = 1,
+    Fill_Tub = 2,
+    Fill_Drum = 3,
+    Shut_Full_Door = 4,
+    Add_Powder = 5,
+    Add_Liquid = 6,
+    Press_Start = 7,
+    Open_Clean_Door = 8,
+    Empty_Drum = 9,
+    Shut_Empty_Door = 10,
+    Hang_Clothes = 11,
+  };
+  // Drag modes: what the finger holds.
+  enum Drag_Modes : int {
+    Hold_Cupboard_Cloth = 2,
+    Hold_Dirty_Cloth = 3,
+    Hold_Powder = 5,
+    Hold_Liquid = 6,
+    Hold_Clean_Cloth = 9,
+    Hold_Line_Cloth = 11,
+    Hold_Nothing = 100,
+  };
+  // The door's state tag: open over the dirty clothes, shut over them for the wash, open again
+  // over the clean ones, shut over the empty drum.
+  enum Door_Tags : int {
+    Door_Open = 1,
+    Door_Shut_Full = 2,
+    Door_Open_Clean = 3,
+    Door_Shut_Empty = 4
+  };
+
   Laudry_View();
 
   void Create_Washing(float);
