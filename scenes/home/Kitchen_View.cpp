@@ -1,6 +1,7 @@
 #include "scenes/home/Kitchen_View.h"
 
 #include "app/Globals.h"
+#include "scenes/home/ToolWork.h"
 
 using eng::Point;
 
@@ -32,6 +33,7 @@ constexpr Design_Point kInBasin{491, 313};
 constexpr Design_Point kTowelHome{93, 400};
 
 const char* const kTowel = "Tidora_school_classroom_panel_Towel.png";
+const Rubbing kTowelRubbing{.hide_hint = true};
 const char* const kSpoiled = "Tidora_kitchen_refrigerator_dast_%d.png";
 const char* const kFreshPicture = "Tidora_kitchen_refrigerator_panel_item_%d.png";
 const char* const kTablePlatePicture = "Tidora_kitchen_table_plat_%d.png";
@@ -144,7 +146,7 @@ void Kitchen_View::Create_Table(float) {
   Table.Add("Tidora_kitchen_table_Bg.jpg", {512, 384});
   Table.Add("Tidora_kitchen_table.png", {535, 336});
   Table.Add("Tidora_kitchen_table_decoreshon_1.png", {512, 384});
-  Table_Dust = Table.Add("Tidora_kitchen_table_Dast.png", {525, 457});
+  Table_Dust = Table.Add("Tidora_kitchen_table_Dast.png", {525, 457}, 0, 1);
   Table_Pot = Table.Add("Tidora_kitchen_table_decoreshon_Pot.png", {352, 659}, 0, 1);
   Table_Pot->setScale(0.6f * shell::Fx(), 0.6f * shell::Fy());
   Table_Pot->setAlpha(0);
@@ -269,17 +271,11 @@ void Kitchen_View::Touch_Moved(Point p, eng::Finger*) {
 }
 
 void Kitchen_View::Towel_Rub(eng::Sprite* dust, void (Kitchen_View::*wiped)()) {
-  if (Towel()->tag() != 2 || !Drop_Meets(Finger_Sprite, dust)) return;
-  if (dust->alpha() > 10) {
-    dust->setAlpha(dust->alpha() - 2);
-    Hint_Hide();
-    Work_Sound_Start("Rubbing.mp3");
-    return;
-  }
-  Work_Sound_Stop();
-  dust->setAlpha(0);
-  Drag_Mode = kNone;
-  (this->*wiped)();
+  if (Towel()->tag() != 2) return;
+  kTowelRubbing.Rub(*this, Finger_Sprite, {dust}, [this, wiped](int) {
+    Drag_Mode = kNone;
+    (this->*wiped)();
+  });
 }
 
 void Kitchen_View::Sink_Plate_Moved(Point p) {

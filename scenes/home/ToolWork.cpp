@@ -12,6 +12,7 @@ void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<e
     if (spot->tag() != 1 || !box.overlaps(spot->bounds())) continue;
     if (spot->alpha() > floor) {
       spot->setAlpha(spot->alpha() - step);
+      if (hide_hint) scene.Hint_Hide();
       scene.Work_Sound_Start(work_sound);
       continue;
     }

@@ -17,6 +17,7 @@ struct Rubbing {
   const char* work_sound = "Rubbing.mp3";
   int step = 2;
   int floor = 10;
+  bool hide_hint = false;  // every rubbing step puts the hint hand away
 
   void Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<eng::Sprite*>& spots,
            const std::function<void(int)>& on_clean) const;
