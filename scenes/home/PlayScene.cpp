@@ -191,11 +191,13 @@ void PlayScene::Hint_Motion(eng::Sprite* hand, float x, float y, const HintMotio
     hand->setShown(false);
   }
   Point at(x, y);
-  hand->place(at + m.start);
-  hand->animate(
-      Tagged(eng::loopForever(eng::inOrder(eng::reveal(), eng::glideTo(m.each, at + m.first),
-                                           eng::glideTo(m.each, at + m.second))),
-             kHintMotionTag));
+  if (m.place_first) hand->place(at + m.start);
+  std::vector<eng::ActionPtr> round;
+  if (m.reveal == HintMotion::Reveal::Before_Moves) round.push_back(eng::reveal());
+  round.push_back(eng::glideTo(m.each, at + m.first));
+  if (m.reveal == HintMotion::Reveal::Between_Moves) round.push_back(eng::reveal());
+  round.push_back(eng::glideTo(m.each, at + m.second));
+  hand->animate(Tagged(eng::loopForever(eng::inOrderOf(std::move(round))), kHintMotionTag));
 }
 
 void PlayScene::Hint_At(const eng::Node* target, const HintMotion& m) {
@@ -281,6 +283,7 @@ std::vector<eng::Sprite*> PlayScene::Add_Row(eng::Node* parent, const char* patt
 eng::ColourPane* PlayScene::Add_Sheet(eng::Node* parent, Point raw_at, int z) {
   eng::ColourPane* sheet =
       eng::ColourPane::make(eng::Rgba{123, 23, 22, 2}, Window_Size.width, Window_Size.height);
+  if (sheet == nullptr) return nullptr;
   sheet->setScale(1.0f);
   sheet->place(raw_at);
   parent->attach(sheet, z);

@@ -26,11 +26,17 @@ class Setting_Playarea;
 // A hint motion: the hand is put at target + start, then forever shows, moves to target + first,
 // then to target + second, each move taking `each` seconds. Offsets are window units, not scaled.
 struct HintMotion {
+  // When the hand shows in each round: before its first move, between its two moves (a hidden
+  // hand glides over unseen first), or never (it keeps the visibility it has).
+  enum class Reveal { Before_Moves, Between_Moves, Never };
+
   eng::Point start{0, 50};
   eng::Point first{0, 100};
   eng::Point second{0, 50};
   float each = 0.5f;
-  bool stop_first = true;  // stop and hide the hand before placing it
+  bool stop_first = true;   // stop and hide the hand before placing it
+  bool place_first = true;  // put the hand at target + start; else it moves from where it stands
+  Reveal reveal = Reveal::Before_Moves;
 };
 // Standard: above the target, bobbing 50 units with a period of 1 s.
 inline constexpr HintMotion Standard_Motion{};
@@ -107,7 +113,8 @@ class PlayScene : public eng::Pane {
   // Sprites from a "%d" picture pattern numbered from 1, one per design point, tag 1.
   std::vector<eng::Sprite*> Add_Row(eng::Node* parent, const char* pattern,
                                     const std::vector<Design_Point>& at, int z = 0);
-  // A full-window, nearly transparent colour layer parked at a raw position.
+  // A full-window, nearly transparent colour layer parked at a raw position; none when it cannot
+  // be made.
   eng::ColourPane* Add_Sheet(eng::Node* parent, eng::Point raw_at, int z);
 
   static std::string Picture(const char* pattern, int n);

@@ -1,0 +1,61 @@
+#include "scenes/home/PopCloseUp.h"
+
+#include "scenes/home/PlayScene.h"
+
+using eng::Point;
+
+bool PopCloseUp::Build(PlayScene& scene, int z, const std::string& panel, float settle) {
+  if (Built()) return false;
+  eng::ColourPane* layer = scene.Add_Sheet(&scene, Point(0, 0), z);
+  if (layer == nullptr) return false;
+  scene_ = &scene;
+  layer_ = layer;
+  closing_ = false;
+  // A pane pivots on its centre, so the window grows out of the middle of the screen.
+  layer_->setScale(0.0f);
+  layer_->animate(eng::inOrder(eng::growTo(0.5f, Overshoot * settle), eng::growTo(0.3f, settle)));
+  backdrop_ = Add("Tidora_Black_BG.jpg", {512, 384});
+  panel_ = Add(panel, {512, 430});
+  return true;
+}
+
+eng::Sprite* PopCloseUp::Add(const std::string& picture, Design_Point at, int z) {
+  return scene_->Add_Sprite(layer_, picture, at, z, 1);
+}
+
+eng::Sprite* PopCloseUp::Add_Hint(Design_Point at, int z) {
+  hint_ = Add("Hand_Hint.png", at, z);
+  return hint_;
+}
+
+void PopCloseUp::Hint_At(Point target, const HintMotion& m) {
+  scene_->Hint_Motion(hint_, target.x, target.y, m);
+}
+
+void PopCloseUp::Hint_Hide() {
+  if (hint_ == nullptr) return;
+  hint_->stopActions();
+  hint_->setShown(false);
+}
+
+void PopCloseUp::Close(float delay, float grow) {
+  if (!Built() || closing_) return;
+  closing_ = true;
+  // The layer's only actions are its own scalings; an opening left running would fight the
+  // closing until it ended.
+  layer_->stopActions();
+  layer_->animate(
+      eng::inOrder(eng::pauseFor(delay), eng::growTo(grow, Overshoot), eng::growTo(0.3f, 0.0f)));
+}
+
+bool PopCloseUp::Is_Moving() const {
+  return layer_ != nullptr && layer_->actionCount() > 0;
+}
+
+bool PopCloseUp::Hit(const eng::Node* child, Point p) {
+  return child != nullptr && child->bounds().contains(p);
+}
+
+Point PopCloseUp::To_Local(Point layer_point) const {
+  return layer_->worldToLocal(scene_->localToWorld(layer_point));
+}
