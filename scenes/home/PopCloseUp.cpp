@@ -5,11 +5,7 @@
 using eng::Point;
 
 bool PopCloseUp::Build(PlayScene& scene, int z, const std::string& panel, float settle) {
-  if (Built()) return false;
-  eng::ColourPane* layer = scene.Add_Sheet(&scene, Point(0, 0), z);
-  if (layer == nullptr) return false;
-  scene_ = &scene;
-  layer_ = layer;
+  if (Built() || !Make_Layer(scene, Point(0, 0), z)) return false;
   closing_ = false;
   // A pane pivots on its centre, so the window grows out of the middle of the screen.
   layer_->setScale(0.0f);
@@ -20,7 +16,7 @@ bool PopCloseUp::Build(PlayScene& scene, int z, const std::string& panel, float 
 }
 
 eng::Sprite* PopCloseUp::Add(const std::string& picture, Design_Point at, int z) {
-  return scene_->Add_Sprite(layer_, picture, at, z, 1);
+  return Add_Child(picture, at, z, 1);
 }
 
 eng::Sprite* PopCloseUp::Add_Hint(Design_Point at, int z) {
@@ -46,16 +42,4 @@ void PopCloseUp::Close(float delay, float grow) {
   layer_->stopActions();
   layer_->animate(
       eng::inOrder(eng::pauseFor(delay), eng::growTo(grow, Overshoot), eng::growTo(0.3f, 0.0f)));
-}
-
-bool PopCloseUp::Is_Moving() const {
-  return layer_ != nullptr && layer_->actionCount() > 0;
-}
-
-bool PopCloseUp::Hit(const eng::Node* child, Point p) {
-  return child != nullptr && child->bounds().contains(p);
-}
-
-Point PopCloseUp::To_Local(Point layer_point) const {
-  return layer_->worldToLocal(scene_->localToWorld(layer_point));
 }

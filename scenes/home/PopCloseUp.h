@@ -1,25 +1,21 @@
-// A small task shown close up in a window that pops open over the scene: a full-window, nearly
-// transparent layer built when its task begins, growing out of the middle of the window past its
-// size and settling, over a dark backdrop that hides the scene behind it; when the task ends it
-// grows a little once more and shrinks to nothing. A closed pop-in is kept where it is at scale
-// 0 and never built again.
+// A small task shown close up in a window that pops open over the scene: a close-up layer built
+// when its task begins, growing out of the middle of the window past its size and settling, over
+// a dark backdrop that hides the scene behind it; when the task ends it grows a little once more
+// and shrinks to nothing. A closed pop-in is kept where it is at scale 0 and never built again.
 //
 // Its children, in this order: the backdrop, the panel picture, the task's items and last its
-// own hint hand, all at design points. A child's box is in the pop-in's own space and the scene
-// tests it against the touch point as it is, whatever the layer's scale: the children answer at
-// their design places while the window grows, and what keeps them quiet once it has closed is
-// the scene's stage and their state tags. The layer itself takes no touches.
+// own hint hand. Their boxes do not depend on the layer's scale (CloseUpLayer), so they answer at
+// their design places while the window grows; what keeps them quiet once it has closed is the
+// scene's stage and their state tags. The layer itself takes no touches.
 #pragma once
 
 #include <string>
 
-#include "eng/engine.h"
-#include "shell/Shell_Common.h"
+#include "scenes/home/CloseUpLayer.h"
 
-class PlayScene;
 struct HintMotion;
 
-class PopCloseUp {
+class PopCloseUp : public CloseUpLayer {
  public:
   // Builds the layer at raw (0, 0) on the scene layer at z, at scale 0, and starts it growing
   // at once: 0.5 s to 1.05 x `settle`, then 0.3 s to `settle`. Then adds the backdrop
@@ -45,15 +41,7 @@ class PopCloseUp {
   bool Built() const { return layer_ != nullptr; }
   // Built and not yet told to close.
   bool Is_Open() const { return Built() && !closing_; }
-  bool Is_Moving() const;
 
-  // A child's box (pop-in space) holds the point, taken as it is.
-  static bool Hit(const eng::Node* child, eng::Point p);
-  // A point of the scene layer's space in the pop-in's own space (it differs from the point
-  // itself while the window grows or settles at a scale other than 1).
-  eng::Point To_Local(eng::Point layer_point) const;
-
-  eng::ColourPane* Pane() const { return layer_; }
   eng::Sprite* Backdrop() const { return backdrop_; }
   eng::Sprite* Panel_Picture() const { return panel_; }
   eng::Sprite* Hint() const { return hint_; }
@@ -61,8 +49,6 @@ class PopCloseUp {
   static constexpr float Overshoot = 1.05f;
 
  private:
-  PlayScene* scene_ = nullptr;
-  eng::ColourPane* layer_ = nullptr;
   eng::Sprite* backdrop_ = nullptr;
   eng::Sprite* panel_ = nullptr;
   eng::Sprite* hint_ = nullptr;

@@ -5,14 +5,13 @@
 using eng::Point;
 
 void SlideCloseUp::Build(PlayScene& scene, Point parked_at, int z) {
-  scene_ = &scene;
   parked_at_ = parked_at;
   open_ = false;
-  layer_ = scene.Add_Sheet(&scene, parked_at, z);
+  Make_Layer(scene, parked_at, z);
 }
 
 eng::Sprite* SlideCloseUp::Add(const std::string& picture, Design_Point at, int z, int tag) {
-  return scene_->Add_Sprite(layer_, picture, at, z, tag);
+  return Add_Child(picture, at, z, tag);
 }
 
 bool SlideCloseUp::Open(float delay, float duration) {
@@ -28,16 +27,4 @@ void SlideCloseUp::Close(Point to, float delay, float duration) {
 
 void SlideCloseUp::Slide(Point to, float delay, float duration) {
   PlayScene::Move(layer_, eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, to)));
-}
-
-bool SlideCloseUp::Is_Moving() const {
-  return layer_ != nullptr && layer_->actionCount() > 0;
-}
-
-bool SlideCloseUp::Hit(const eng::Node* child, Point p) {
-  return child != nullptr && child->bounds().contains(p);
-}
-
-Point SlideCloseUp::To_Local(Point layer_point) const {
-  return layer_->worldToLocal(scene_->localToWorld(layer_point));
 }

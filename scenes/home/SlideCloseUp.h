@@ -1,22 +1,14 @@
-// A close-up of one area of a room: a full-window, nearly transparent layer that waits off
-// screen with the area's sprites on it, slides in over the room when the area's task begins and
-// slides (or jumps) away when it ends. The room behind it stays where it is. A closed close-up
-// is never removed.
-//
-// Its children are placed at design points, which are screen points while the layer is open at
-// raw (0, 0). A child's box is in the close-up's own space and the scenes test it against the
-// touch point as it is, wherever the layer stands: what keeps a parked close-up's children
-// quiet is the scene's stage and the open flag, not their position.
+// A close-up of one area of a room that waits off screen with the area's sprites on it, slides
+// in over the room when the area's task begins and slides (or jumps) away when it ends. The room
+// behind it stays where it is. While it is parked or moving its children still answer at their
+// design points (CloseUpLayer); the open flag tells the scene whose task a touch serves.
 #pragma once
 
 #include <string>
 
-#include "eng/engine.h"
-#include "shell/Shell_Common.h"
+#include "scenes/home/CloseUpLayer.h"
 
-class PlayScene;
-
-class SlideCloseUp {
+class SlideCloseUp : public CloseUpLayer {
  public:
   // Builds the layer on the scene layer at z, parked at a raw window point (its lower-left
   // corner). Layers of equal z are drawn in the order they were built.
@@ -36,21 +28,12 @@ class SlideCloseUp {
   void Close(eng::Point to, float delay, float duration);
   void Clear_Open() { open_ = false; }
   bool Is_Open() const { return open_; }
-  bool Is_Moving() const;
 
-  // A child's box (close-up space) holds the point, taken as it is.
-  static bool Hit(const eng::Node* child, eng::Point p);
-  // A point of the scene layer's space in the close-up's own space.
-  eng::Point To_Local(eng::Point layer_point) const;
-
-  eng::ColourPane* Pane() const { return layer_; }
   eng::Point Parked_At() const { return parked_at_; }
 
  private:
   void Slide(eng::Point to, float delay, float duration);
 
-  PlayScene* scene_ = nullptr;
-  eng::ColourPane* layer_ = nullptr;
   eng::Point parked_at_;
   bool open_ = false;
 };
