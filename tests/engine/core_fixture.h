@@ -10,18 +10,9 @@
 #include "eng/scene.h"
 #include "eng/services.h"
 #include "eng/sprite.h"
+#include "support/LogLines.h"
 
 namespace coretest {
-
-struct LogRecorder : eng::Observer {
-  std::vector<std::string> lines;
-  void onLog(const std::string& t) override { lines.push_back(t); }
-  bool has(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-};
 
 // A layer that writes its hooks into a shared trace.
 class TraceLayer : public eng::Pane {
@@ -64,22 +55,18 @@ class CoreTest : public ::testing::Test {
   void SetUp() override {
     eng::Runtime::resetForTests();
     eng::PictureCatalogue::instance().reset();
-    eng::addObserver(&logs);
     layer = eng::intoPool(new TraceLayer(&trace, "First"));
     layer->setUp();
     dir()->startWith(sceneWith(layer));
   }
-  void TearDown() override {
-    eng::Runtime::resetForTests();
-    eng::removeObserver(&logs);
-  }
+  void TearDown() override { eng::Runtime::resetForTests(); }
   static eng::Runtime* dir() { return eng::Runtime::instance(); }
   static void frames(int n) {
     for (int i = 0; i < n; ++i) dir()->step();
   }
   static std::uint64_t frame() { return dir()->frameCount(); }
 
-  LogRecorder logs;
+  testkit::LogLines logs;
   std::vector<std::string> trace;
   TraceLayer* layer = nullptr;
 };

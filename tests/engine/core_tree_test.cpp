@@ -166,7 +166,7 @@ TEST_F(CoreTest, SpritesOfMissingPicturesArePlaceholdersLoggedOncePerName) {
   EXPECT_EQ(c->extent(), Extent(64, 64));
   EXPECT_TRUE(pics.isPlaceholder("Nowhere.png"));
   int doorLines = 0;
-  for (auto& l : logs.lines) doorLines += l.find("Tidora_Door.png") != std::string::npos;
+  for (auto& l : logs.lines()) doorLines += l.find("Tidora_Door.png") != std::string::npos;
   EXPECT_EQ(doorLines, 1);
   a->place(5, 6);
   a->setAngle(30);

@@ -6,25 +6,19 @@
 #include <fstream>
 
 #include "eng/engine.h"
+#include "support/LogLines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Seen : eng::Observer {
-  std::vector<std::string> logs;
   struct Burst {
     std::string file;
     float x = 0, y = 0;
   };
   std::vector<Burst> bursts;
-  void onLog(const std::string& t) override { logs.push_back(t); }
   void onBurst(const std::string& f, float x, float y) override { bursts.push_back({f, x, y}); }
-  std::size_t logsMentioning(const std::string& s) const {
-    std::size_t n = 0;
-    for (const std::string& l : logs) n += l.find(s) != std::string::npos;
-    return n;
-  }
 };
 
 class ParticlesTest : public ::testing::Test {
@@ -65,6 +59,7 @@ class ParticlesTest : public ::testing::Test {
   fs::path dir_;
   eng::Pane* layer_ = nullptr;
   Seen seen_;
+  testkit::LogLines logs_;
 };
 
 // Every file the game names ships with the engine, is ours and finishes by itself.
@@ -82,7 +77,7 @@ TEST_F(ParticlesTest, ShippedBurstsEmitAndRemoveThemselves) {
     const int gone = framesUntilGone(60 * 5);
     EXPECT_GT(gone, 0) << file << " never finished";
   }
-  EXPECT_EQ(seen_.logsMentioning(".plist"), 0u);
+  EXPECT_EQ(logs_.mentioning(".plist"), 0u);
 }
 
 TEST_F(ParticlesTest, MissingOrBrokenFilesGiveTheDefaultBurstAndOneLogLine) {
@@ -95,7 +90,7 @@ TEST_F(ParticlesTest, MissingOrBrokenFilesGiveTheDefaultBurstAndOneLogLine) {
       EXPECT_TRUE(ps->isFallback()) << file;
       layer_->attach(ps);
     }
-    EXPECT_EQ(seen_.logsMentioning(file), 1u) << file;
+    EXPECT_EQ(logs_.mentioning(file), 1u) << file;
     eng::Runtime::instance()->step();
     eng::Runtime::instance()->step();
     EXPECT_GT(framesUntilGone(60 * 3), 0) << file;

@@ -9,12 +9,13 @@
 #include <thread>
 
 #include "eng/java_bridge.h"
+#include "support/LogLines.h"
 
 namespace {
 
 struct Recorder : eng::Observer {
   std::vector<eng::SoundEvent> sounds;
-  std::vector<std::string> logs, links, entries;
+  std::vector<std::string> links, entries;
   struct Call {
     std::string method, sig;
     std::vector<std::string> args;
@@ -22,7 +23,6 @@ struct Recorder : eng::Observer {
   };
   std::vector<Call> calls;
   void onSound(const eng::SoundEvent& e) override { sounds.push_back(e); }
-  void onLog(const std::string& t) override { logs.push_back(t); }
   void onLink(const std::string& u) override { links.push_back(u); }
   void onHostEntry(const std::string& n) override { entries.push_back(n); }
   void onHostCall(const std::string& m, const std::string& s, const std::vector<std::string>& a,
@@ -72,6 +72,7 @@ class ServicesTest : public ::testing::Test {
   }
   static eng::Audio& audio() { return eng::Audio::instance(); }
   Recorder rec;
+  testkit::LogLines logs;
   SinkLog sink;
 };
 
@@ -160,7 +161,7 @@ TEST_F(ServicesTest, OpenUrlOpensOnlyHttpsAddresses) {
   for (const auto& u : refused) eng::Platform::instance().openLink(u);
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(rec.links.empty());
-  EXPECT_EQ(rec.logs.size(), refused.size());
+  EXPECT_EQ(logs.size(), refused.size());
 
   eng::Platform::instance().openLink("https://example.org/privacy?x=1");
   eng::Platform::instance().openLink("HTTPS://example.org/");
@@ -176,8 +177,8 @@ TEST_F(ServicesTest, LogWritesPrefixedLineAndNotifies) {
   eng::logf("%s", std::string(5000, 'x').c_str());
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "[tidora] Tool_2_Complete_counter=3\n[tidora] " + std::string(5000, 'x') + "\n");
-  ASSERT_EQ(rec.logs.size(), 2u);
-  EXPECT_EQ(rec.logs[0], "Tool_2_Complete_counter=3");
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs.lines()[0], "Tool_2_Complete_counter=3");
 }
 
 TEST_F(ServicesTest, RandomIsReproducibleFromItsSeed) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "eng/services.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 
 struct Listener : eng::Observer {
   std::mutex m;
-  std::vector<std::string> logs;
   std::vector<std::pair<std::string, std::string>> writes;
-  void onLog(const std::string& t) override {
-    std::lock_guard l(m);
-    logs.push_back(t);
-  }
   void onSetting(const std::string& k, const std::string& v) override {
     std::lock_guard l(m);
     writes.emplace_back(k, v);
@@ -53,11 +49,12 @@ class SettingsTest : public ::testing::Test {
 
   std::string dir, path;
   Listener listener;
+  testkit::LogLines logs;
 };
 
 TEST_F(SettingsTest, TypedReadsWithAndWithoutDefaultsSurviveReopen) {
   store().open(path);  // missing file: a first run, silently empty
-  EXPECT_TRUE(listener.logs.empty());
+  EXPECT_TRUE(logs.empty());
   EXPECT_EQ(store().intValue("temp"), 0);
   EXPECT_EQ(store().intValue("temp", 7), 7);
   EXPECT_FALSE(store().boolValue("Rate_Once"));
@@ -76,7 +73,7 @@ TEST_F(SettingsTest, TypedReadsWithAndWithoutDefaultsSurviveReopen) {
   // A value of the other type reads as missing.
   EXPECT_EQ(store().intValue("Rate_Once", 5), 5);
   EXPECT_TRUE(store().boolValue("temp", true));
-  EXPECT_TRUE(listener.logs.empty());
+  EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(SettingsTest, KeysWithAnyCharacterRoundTrip) {
@@ -91,7 +88,7 @@ TEST_F(SettingsTest, KeysWithAnyCharacterRoundTrip) {
   store().open(path);
   EXPECT_EQ(store().snapshot(), before);
   EXPECT_EQ(store().snapshot().size(), keys.size());
-  EXPECT_TRUE(listener.logs.empty());
+  EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(SettingsTest, WritesNotifyObserversWithJsonValues) {
@@ -130,29 +127,29 @@ TEST_F(SettingsTest, CorruptOrUnreadableFileReadsEmptyWithALogLine) {
     store().open(path);
     ASSERT_EQ(store().intValue("temp"), 1);
     writeRaw(text);
-    listener.logs.clear();
+    logs.clear();
     store().open(path);
     EXPECT_TRUE(store().snapshot().empty());
-    EXPECT_EQ(listener.logs.size(), 1u);
+    EXPECT_EQ(logs.size(), 1u);
     std::ifstream aside(path + ".corrupt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
   }
   // A folder where the file should be: unreadable, empty, logged.
   fs::remove(path);
   fs::create_directory(path);
-  listener.logs.clear();
+  logs.clear();
   store().open(path);
   EXPECT_TRUE(store().snapshot().empty());
-  EXPECT_EQ(listener.logs.size(), 1u);
+  EXPECT_EQ(logs.size(), 1u);
 }
 
 TEST_F(SettingsTest, FailedFlushReturnsFalseLogsAndKeepsValues) {
   EXPECT_FALSE(store().flush());  // no file opened yet
   store().open(dir + "/missing-folder/settings.txt");
   store().storeBool("Lock_Level_13_open", true);
-  listener.logs.clear();
+  logs.clear();
   EXPECT_FALSE(store().flush());
-  EXPECT_EQ(listener.logs.size(), 1u);
+  EXPECT_EQ(logs.size(), 1u);
   EXPECT_TRUE(store().boolValue("Lock_Level_13_open"));
 }
 
@@ -213,7 +210,7 @@ TEST_F(SettingsTest, KillDuringFlushLeavesOldOrNewFileNeverTorn) {
     changes += generation != lastGeneration;
     lastGeneration = generation;
   }
-  EXPECT_TRUE(listener.logs.empty());
+  EXPECT_TRUE(logs.empty());
   EXPECT_GT(changes, 0);  // the children did get flushes through
 }
 

@@ -12,6 +12,7 @@
 #include "bridge/AdmobHelper.h"
 #include "bridge/HostEntries.h"
 #include "eng/java_bridge.h"
+#include "support/LogLines.h"
 #include "test_vm.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(JvmBridge, EveryHostCallReachesItsJavaMethodWithItsArgument) {
 }
 
 TEST_F(JvmBridge, MissingOrThrowingMethodsReturnQuietlyAndTheNextCallWorks) {
-  testvm::LogCapture logs;
+  testkit::LogLines logs;
   eng::JavaBridge& bridge = eng::javaBridge();
   EXPECT_FALSE(bridge.findStaticMethod(AppActivityClassName, "Game_1_clicked", "()V"));
   EXPECT_FALSE(bridge.findStaticMethod(AppActivityClassName, "SET_GAME_SCREEN_NAME", "(I)V"));
@@ -78,7 +79,7 @@ TEST_F(JvmBridge, MissingOrThrowingMethodsReturnQuietlyAndTheNextCallWorks) {
   ASSERT_TRUE(failing);
   bridge.callStaticVoid(*failing, {});
   EXPECT_FALSE(testvm::env()->ExceptionCheck());
-  EXPECT_TRUE(logs.contains("UnsupportedOperationException: the test host fails on purpose"));
+  EXPECT_TRUE(logs.has("UnsupportedOperationException: the test host fails on purpose"));
   // Arguments that do not fit the signature are refused rather than handed to the VM.
   bridge.callStaticVoid(*failing, {eng::JavaArg::ofInt(3)});
   AdmobHelper::moreGames();

@@ -41,26 +41,4 @@ std::string openFreshSettings();
 // Reloads the store from its file and returns what it holds: what a new process would read.
 std::map<std::string, std::string> reloadFromDisk(const std::string& path);
 
-// Collects the engine's log lines.
-class LogCapture : public eng::Observer {
- public:
-  LogCapture() { eng::addObserver(this); }
-  ~LogCapture() override { eng::removeObserver(this); }
-  void onLog(const std::string& text) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back(text);
-  }
-  bool contains(const std::string& part) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const std::string& l : lines_) {
-      if (l.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
-
 }  // namespace testvm

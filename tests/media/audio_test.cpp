@@ -9,7 +9,7 @@
 
 #include "eng/engine.h"
 #include "eng_sdl/media.h"
-#include "media/log_lines.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -40,12 +40,10 @@ TEST(MixerSinkTest, PlaysRealFilesAndStaysSilentForMissingOnes) {
   const fs::path dir = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   writeWav(dir / "Beep.wav");
-  LogLines logs;
-  eng::addObserver(&logs);
+  testkit::LogLines logs;
   {
     std::unique_ptr<eng::AudioSink> sink = eng::sdl::makeMixerSink(dir.string());
     if (logs.mentioning("no audio device") > 0) {
-      eng::removeObserver(&logs);
       fs::remove_all(dir);
       GTEST_SKIP() << "no audio driver here";
     }
@@ -66,7 +64,6 @@ TEST(MixerSinkTest, PlaysRealFilesAndStaysSilentForMissingOnes) {
     EXPECT_EQ(logs.mentioning("Missing.mp3"), 1u);
     EXPECT_EQ(logs.mentioning("Missing_BG.mp3"), 1u);
   }
-  eng::removeObserver(&logs);
   fs::remove_all(dir);
 }
 

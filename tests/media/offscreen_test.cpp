@@ -9,7 +9,7 @@
 
 #include "eng/engine.h"
 #include "eng_sdl/media.h"
-#include "media/log_lines.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -70,10 +70,8 @@ class OffscreenTest : public ::testing::Test {
     pics.setAssetsDir(assets_.string());
     eng::sdl::clearMediaCaches();
     eng::sdl::initMedia();
-    eng::addObserver(&logs_);
   }
   void TearDown() override {
-    eng::removeObserver(&logs_);
     eng::Runtime::resetForTests();
     eng::sdl::clearMediaCaches();
     fs::remove_all(assets_);
@@ -159,7 +157,7 @@ class OffscreenTest : public ::testing::Test {
   }
 
   fs::path assets_;
-  LogLines logs_;
+  testkit::LogLines logs_;
 };
 
 TEST_F(OffscreenTest, KnownTreeGivesExpectedPixelsEveryRun) {
