@@ -529,17 +529,18 @@ ActionPtr withCurve(ActionPtr inner, CurveFn fn) {
 
 // --- manager ---
 
-Action* ActionRunner::add(ActionPtr action, Node* target, double now) {
-  if (!action || target == nullptr) return nullptr;
+ActionHandle ActionRunner::add(ActionPtr action, Node* target, double now) {
+  if (!action || target == nullptr) return {};
   auto e = std::make_unique<Entry>();
+  e->id = nextId_++;
   e->target = target;
   e->startTime = now;
   e->action = std::move(action);
   e->action->target_ = target;
   e->action->setStopFlag(&e->removed);
-  Action* raw = e->action.get();
+  const ActionHandle handle(e->id);
   entries_.push_back(std::move(e));
-  return raw;
+  return handle;
 }
 
 void ActionRunner::dropAllOf(Node* target) {
@@ -554,10 +555,16 @@ void ActionRunner::dropTaggedOf(Node* target, int tag) {
   compact();
 }
 
-void ActionRunner::remove(Action* action) {
+void ActionRunner::remove(ActionHandle action) {
+  if (!action) return;
   for (auto& e : entries_)
-    if (e->action.get() == action) e->removed = true;
+    if (e->id == action.id_) e->removed = true;
   compact();
+}
+
+bool ActionRunner::isRunning(ActionHandle action) const {
+  return action && std::any_of(entries_.begin(), entries_.end(),
+                               [&](const auto& e) { return e->id == action.id_ && !e->removed; });
 }
 
 std::size_t ActionRunner::countOf(const Node* target) const {

@@ -78,6 +78,12 @@ void InputRouter::dropListener(Listener* listener) {
   if (any) purgeRemoved();
 }
 
+Listener* InputRouter::findListener(std::uint64_t serial) const {
+  for (const auto& l : listeners_)
+    if (l->order_ == serial && !l->removed_) return l.get();
+  return nullptr;
+}
+
 bool InputRouter::hasListener(const Listener* listener) const {
   return std::any_of(listeners_.begin(), listeners_.end(),
                      [&](const auto& l) { return l.get() == listener && !l->removed_; });

@@ -58,10 +58,11 @@ Node* Node::make() {
   return intoPool(new Node());
 }
 
-Node::Node() = default;
+Node::Node() : handleSlot_(detail::takeHandleSlot(this)) {}
 
 Node::~Node() {
   if (Runtime* d = Runtime::liveInstance()) d->forgetNode(this);
+  detail::freeHandleSlot(handleSlot_);
   for (auto& c : children_) c->parent_ = nullptr;
   children_.clear();
 }
@@ -186,8 +187,8 @@ Point Node::localToWorld(const Point& nodePoint) const {
 
 // --- actions ---
 
-Action* Node::animate(std::unique_ptr<Action> action) {
-  if (!action) return nullptr;
+ActionHandle Node::animate(std::unique_ptr<Action> action) {
+  if (!action) return {};
   Runtime* d = Runtime::instance();
   return d->actions()->add(std::move(action), this, d->gameTime());
 }
@@ -200,8 +201,12 @@ void Node::stopActionsTagged(int tag) {
   Runtime::instance()->actions()->dropTaggedOf(this, tag);
 }
 
-void Node::cancelAction(Action* action) {
-  if (action != nullptr) Runtime::instance()->actions()->remove(action);
+void Node::cancelAction(ActionHandle action) {
+  Runtime::instance()->actions()->remove(action);
+}
+
+bool Node::isAnimating(ActionHandle action) const {
+  return Runtime::instance()->actions()->isRunning(action);
 }
 
 std::size_t Node::actionCount() const {
@@ -226,6 +231,24 @@ bool Node::hasTimer(const TimerKey& key) const {
 
 void Node::removeTimers() {
   Runtime::instance()->timers()->removeAllOf(this);
+}
+
+void Node::tickOnce(std::string_view name, float delay, std::function<void()> fn) {
+  addTimer(
+      makeTimerKey(this, name), [fn = std::move(fn)](float) { fn(); }, 0.0f, false, delay);
+}
+
+void Node::tickEvery(std::string_view name, float interval, std::function<void()> fn) {
+  addTimer(
+      makeTimerKey(this, name), [fn = std::move(fn)](float) { fn(); }, interval, true, interval);
+}
+
+void Node::stopTicking(std::string_view name) {
+  removeTimer(makeTimerKey(this, name));
+}
+
+bool Node::isTicking(std::string_view name) const {
+  return hasTimer(makeTimerKey(this, name));
 }
 
 void Node::tickEveryFrame() {

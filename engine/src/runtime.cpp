@@ -370,6 +370,7 @@ void Runtime::quietTree(Node* root) {
 }
 
 void Runtime::forgetNode(Node* node) {
+  detail::expireHandles(node->handleSlot_);
   scheduler_.removeAllOf(node);
   actions_.dropAllOf(node);
   dispatcher_.dropListenersOf(node);

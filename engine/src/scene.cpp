@@ -54,17 +54,17 @@ void Pane::listenForKeys(bool on) {
 
 void Pane::updateKeyListener() {
   InputRouter* d = Runtime::instance()->input();
-  // The game may have removed the layer's listeners itself (on leaving).
-  if (keyListener_ != nullptr && !d->hasListener(keyListener_)) keyListener_ = nullptr;
+  // Looked up by serial: the game may have removed the layer's listeners itself (on leaving).
+  Listener* current = d->findListener(keyListener_);
   bool want = keypad_ || keyboard_;
-  if (want && keyListener_ == nullptr) {
+  if (want && current == nullptr) {
     auto l = KeyListener::make();
     l->onKeyDown = [this](Key c, InputEvent* e) { onKeyDown(c, e); };
     l->onKeyUp = [this](Key c, InputEvent* e) { onKeyUp(c, e); };
-    keyListener_ = d->listen(std::move(l), this);
-  } else if (!want && keyListener_ != nullptr) {
-    d->dropListener(keyListener_);
-    keyListener_ = nullptr;
+    keyListener_ = d->listen(std::move(l), this)->serial();
+  } else if (!want && current != nullptr) {
+    d->dropListener(current);
+    keyListener_ = 0;
   }
 }
 

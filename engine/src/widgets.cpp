@@ -36,22 +36,27 @@ Extent pictureSize(const std::string& name) {
   return PictureCatalogue::instance().sizeOf(name);
 }
 
-// Widgets claim and swallow the touches they take.
-Listener* listenSwallowing(Node* node, std::function<bool(Finger*)> began,
-                           std::function<void(Finger*)> moved, std::function<void(Finger*)> ended,
-                           std::function<void(Finger*)> cancelled) {
+// Widgets claim and swallow the touches they take. Returns the listener's serial.
+std::uint64_t listenSwallowing(Node* node, std::function<bool(Finger*)> began,
+                               std::function<void(Finger*)> moved,
+                               std::function<void(Finger*)> ended,
+                               std::function<void(Finger*)> cancelled) {
   auto l = FingerListener::make();
   l->setConsuming(true);
   l->onDown = [f = std::move(began)](Finger* t, InputEvent*) { return f(t); };
   l->onMove = [f = std::move(moved)](Finger* t, InputEvent*) { f(t); };
   l->onUp = [f = std::move(ended)](Finger* t, InputEvent*) { f(t); };
   l->onCancel = [f = std::move(cancelled)](Finger* t, InputEvent*) { f(t); };
-  return dispatcher().listen(std::move(l), node);
+  return dispatcher().listen(std::move(l), node)->serial();
 }
 
-void dropListener(Listener*& l) {
-  if (l) dispatcher().dropListener(l);
-  l = nullptr;
+bool isListening(std::uint64_t serial) {
+  return dispatcher().findListener(serial) != nullptr;
+}
+
+void dropListener(std::uint64_t& serial) {
+  if (Listener* l = dispatcher().findListener(serial)) dispatcher().dropListener(l);
+  serial = 0;
 }
 }  // namespace
 
@@ -101,10 +106,12 @@ bool TapMenu::setUp(std::vector<TapItem*> items) {
 
 void TapMenu::setEnabled(bool e) {
   enabled_ = e;
-  if (!e && heldItem_) {
-    heldItem_->letGo();
-    heldItem_ = nullptr;
-  }
+  if (!e) letGoOfHeld();
+}
+
+void TapMenu::letGoOfHeld() {
+  if (TapItem* held = heldItem_.get()) held->letGo();
+  heldItem_.reset();
 }
 
 TapItem* TapMenu::itemForTouch(Finger* t) {
@@ -126,14 +133,14 @@ TapItem* TapMenu::itemForTouch(Finger* t) {
 
 void TapMenu::onArrive() {
   Node::onArrive();
-  if (listener_) return;
+  if (isListening(listener_)) return;
   listener_ = listenSwallowing(
       this,
       [this](Finger* t) {
         if (!enabled_ || !isLive() || !visibleChain(this)) return false;
         TapItem* item = itemForTouch(t);
         if (!item) return false;
-        if (heldItem_ && heldItem_ != item) heldItem_->letGo();
+        letGoOfHeld();
         heldItem_ = item;
         item->hold();
         return true;
@@ -141,28 +148,22 @@ void TapMenu::onArrive() {
       [this](Finger* t) {
         if (!enabled_) return;
         TapItem* item = itemForTouch(t);
-        if (item == heldItem_) return;
-        if (heldItem_) heldItem_->letGo();
+        if (item == heldItem_.get()) return;
+        letGoOfHeld();
         heldItem_ = item;
         if (item) item->hold();
       },
       [this](Finger* t) {
-        TapItem* chosen = heldItem_;
-        if (!chosen) return;
-        chosen->letGo();
-        heldItem_ = nullptr;
-        if (enabled_ && visibleChain(this) && itemForTouch(t) == chosen) chosen->fire();
+        TapItem* chosen = heldItem_.get();
+        letGoOfHeld();
+        if (chosen && enabled_ && visibleChain(this) && itemForTouch(t) == chosen) chosen->fire();
       },
-      [this](Finger*) {
-        if (heldItem_) heldItem_->letGo();
-        heldItem_ = nullptr;
-      });
+      [this](Finger*) { letGoOfHeld(); });
 }
 
 void TapMenu::onLeave() {
   dropListener(listener_);
-  if (heldItem_) heldItem_->letGo();
-  heldItem_ = nullptr;
+  letGoOfHeld();
   Node::onLeave();
 }
 
@@ -207,7 +208,7 @@ void PushButton::cancelPress() {
 
 void PushButton::onArrive() {
   Node::onArrive();
-  if (listener_) return;
+  if (isListening(listener_)) return;
   listener_ = listenSwallowing(
       this,
       [this](Finger* t) {
@@ -380,6 +381,7 @@ void ScrollPane::dragBegan(Point p) {
   gliding_ = false;  // a finger stops a glide
   pressed_ = true;
   dragging_ = false;
+  pressedButton_.reset();
   pressStart_ = p;
   lastPoint_ = p;
 }
@@ -389,8 +391,8 @@ void ScrollPane::dragMoved(Point p) {
   if (!dragging_) {
     if (p.distance(pressStart_) <= kTakeOverDistance) return;
     dragging_ = true;
-    if (PushButton* b = pressedButton_) {
-      pressedButton_ = nullptr;
+    if (PushButton* b = pressedButton_.get()) {
+      pressedButton_.reset();
       b->cancelPress();
     }
   }
@@ -403,7 +405,7 @@ void ScrollPane::dragMoved(Point p) {
 void ScrollPane::dragEnded() {
   pressed_ = false;
   dragging_ = false;
-  pressedButton_ = nullptr;
+  pressedButton_.reset();
 }
 
 void ScrollPane::childDown(PushButton* b, Finger* t) {
@@ -421,7 +423,7 @@ void ScrollPane::childUp(PushButton*, Finger*) {
 
 void ScrollPane::onArrive() {
   Node::onArrive();
-  if (listener_) return;
+  if (isListening(listener_)) return;
   listener_ = listenSwallowing(
       this,
       [this](Finger* t) {

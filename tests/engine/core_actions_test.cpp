@@ -22,6 +22,26 @@ class DrawProbe : public Node {
   void paint(Renderer&, const Affine&) override { scalesAtDraw.push_back(scaleX()); }
 };
 
+// A one-second action that always lives at the same address, as a freed action's memory may
+// be handed to the next one; only one exists at a time.
+class SameAddressAction : public Action {
+ public:
+  static void* operator new(std::size_t size) {
+    EXPECT_LE(size, sizeof(slot_));
+    return slot_;
+  }
+  static void operator delete(void*) {}
+  double duration() const override { return 1.0; }
+  void advanceTo(double t) override {
+    ++steps;
+    done_ = t >= 1.0 - 1e-6;
+  }
+  static inline int steps = 0;
+
+ private:
+  alignas(std::max_align_t) static inline unsigned char slot_[256] = {};
+};
+
 }  // namespace
 
 TEST_F(CoreTest, OverlappingMoveBysAddUpToTheirExactTotal) {
@@ -210,4 +230,25 @@ TEST_F(CoreTest, StoppingByTagLeavesTheNodesOtherActionsRunning) {
   EXPECT_FLOAT_EQ(n->x(), stoppedAt);
   EXPECT_FLOAT_EQ(n->scaleX(), 2.0f);
   EXPECT_FLOAT_EQ(other->y(), 100.0f);
+}
+
+// Handles name one run of an action by id: a handle kept past its action's end cancels nothing,
+// even when the next action lives at the very address the ended one did.
+TEST_F(CoreTest, AnActionHandleKeptPastItsEndNeverStopsAnotherAction) {
+  Node* n = addNode(layer);
+  const ActionHandle first = n->animate(std::make_unique<SameAddressAction>());
+  EXPECT_TRUE(n->isAnimating(first));
+  frames(61);
+  EXPECT_FALSE(n->isAnimating(first));
+  const ActionHandle second = n->animate(std::make_unique<SameAddressAction>());
+  EXPECT_NE(first, second);
+  n->cancelAction(first);
+  EXPECT_TRUE(n->isAnimating(second));
+  frames(10);
+  const int steps = SameAddressAction::steps;
+  n->cancelAction(second);
+  EXPECT_FALSE(n->isAnimating(second));
+  frames(10);
+  EXPECT_EQ(SameAddressAction::steps, steps);
+  n->cancelAction(ActionHandle());  // an empty handle names nothing
 }

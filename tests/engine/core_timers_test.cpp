@@ -109,3 +109,30 @@ TEST_F(CoreTest, TimersShorterThanAFrameRunAsOftenAsTheirIntervalSays) {
   frames(60);
   EXPECT_EQ(t->bar.size(), 100u);
 }
+
+// Lambda timers are keyed by a name of their own: two on one node run side by side, while the
+// same name again re-arms that one (counted from then), and stopping a name stops it alone.
+TEST_F(CoreTest, NamedLambdaTimersOnOneNodeNeverReplaceEachOther) {
+  Ticker* t = addTicker(layer);
+  std::vector<std::string> fired;
+  auto note = [&](const char* what) {
+    return [&fired, what] { fired.push_back(what + std::to_string(frame())); };
+  };
+  t->tickOnce("hint", 0.5f, note("hint@"));
+  t->tickOnce("close", 0.5f, note("close@"));
+  t->tickEvery("blink", 0.25f, note("blink@"));
+  t->tickOnce(&Ticker::fireOnce, 0.5f);  // a member timer beside them
+  frames(20);
+  t->tickOnce("close", 0.5f, note("close again@"));  // re-armed: fires once, 0.5 s from now
+  EXPECT_TRUE(t->isTicking("hint"));
+  frames(25);
+  t->stopTicking("blink");
+  EXPECT_FALSE(t->isTicking("blink"));
+  EXPECT_TRUE(t->isTicking("close"));
+  frames(60);
+  EXPECT_EQ(fired, (std::vector<std::string>{"blink@15", "hint@30", "blink@30", "blink@45",
+                                             "close again@50"}));
+  EXPECT_EQ(t->once, (std::vector<std::uint64_t>{30}));
+  EXPECT_FALSE(t->isTicking("hint"));
+  EXPECT_FALSE(t->isTicking("close"));
+}

@@ -116,6 +116,23 @@ TEST_F(MenuTest, OnlyAReleaseOverTheSelectedItemFires) {
   EXPECT_EQ(s.fired, 1);
 }
 
+// The held item leaves the menu mid-press and is freed; the rest of the press finds no item.
+TEST_F(MenuTest, AnItemRemovedWhileHeldIsNotReachedByTheRestOfThePress) {
+  launch();
+  driver->down(200, 300);
+  s.item->detach();
+  s.item = nullptr;
+  driver->frames(1);  // the item is freed
+  driver->move(400, 400);
+  driver->move(200, 300);
+  driver->up(200, 300);
+  driver->down(200, 300);  // nothing left to press: the layer gets it
+  s.menu->setEnabled(false);
+  driver->up(200, 300);
+  EXPECT_EQ(s.fired, 0);
+  EXPECT_EQ(s.layerBegan, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Button: 100 x 60 at (500, 300) in a holder.
 class ButtonTest : public ::testing::Test {
@@ -248,6 +265,20 @@ TEST_F(ScrollTest, DragPastTheThresholdTakesTheTouchFromTheButton) {
   driver->drag({100, 20}, {100, 290}, 0.2);
   EXPECT_EQ(view->offset(), 0.0f);
   EXPECT_EQ(layerBegan, 0);
+}
+
+// The pressed button leaves the view mid-press (and is freed at the end of that frame); a later
+// drag on the bare view must not reach it.
+TEST_F(ScrollTest, AButtonRemovedWhilePressedIsNotReachedByALaterDrag) {
+  driver->down(200, 250);
+  top->detach();
+  top = nullptr;
+  driver->frames(1);  // the button is freed
+  driver->drag({100, 20}, {100, 290}, 0.2);
+  EXPECT_EQ(view->offset(), -600.0f + 270.0f);
+  EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN}));
+  driver->up(200, 250);  // the lost press's lift reaches nothing
+  EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN}));
 }
 
 TEST_F(ScrollTest, GlideToTheBottomSlowsDownAndEndsExactly) {

@@ -99,11 +99,13 @@ ActionPtr together(A&&... members) {
 // Runs every started action; owned by the runtime.
 class ActionRunner {
  public:
-  Action* add(ActionPtr action, Node* target, double now);
+  ActionHandle add(ActionPtr action, Node* target, double now);
   void dropAllOf(Node* target);
   // Stops the target's actions whose own tag is `tag` (the tag of the outermost action).
   void dropTaggedOf(Node* target, int tag);
-  void remove(Action* action);
+  // Stops that run of an action; does nothing once it has ended.
+  void remove(ActionHandle action);
+  bool isRunning(ActionHandle action) const;
   std::size_t countOf(const Node* target) const;
   // Steps every action whose target is running, in start order; actions added while stepping
   // take their first step in the same pass.
@@ -113,6 +115,7 @@ class ActionRunner {
  private:
   void compact();
   struct Entry {
+    std::uint64_t id = 0;
     ActionPtr action;
     Node* target = nullptr;
     double startTime = 0.0;
@@ -120,6 +123,7 @@ class ActionRunner {
     bool removed = false;
   };
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::uint64_t nextId_ = 1;
   bool updating_ = false;
 };
 

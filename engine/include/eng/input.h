@@ -1,6 +1,7 @@
 // Touch and key input: listeners bound to nodes, ordered by the scene graph.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,6 +57,8 @@ class Listener {
   Node* node() const { return node_; }
   void setEnabled(bool e) { enabled_ = e; }
   bool isEnabled() const { return enabled_; }
+  // Never reused, unlike the address: code that keeps a listener to remove it later keeps this.
+  std::uint64_t serial() const { return order_; }
 
  private:
   friend class InputRouter;
@@ -124,6 +127,8 @@ class InputRouter {
   std::size_t listenerCount() const { return listeners_.size(); }
   // Is this listener still registered (and not removed)?
   bool hasListener(const Listener* listener) const;
+  // The registered listener with this serial; null once it has been removed.
+  Listener* findListener(std::uint64_t serial) const;
   // Drops every listener (used when the engine is torn down).
   void clear();
 

@@ -4,30 +4,50 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "eng/geometry.h"
+#include "eng/node_ref.h"
 
 namespace eng {
 
 class Action;
+class ActionRunner;
 class Scene;
 class Renderer;
 
-// Identity of a keyed timer: (node, member function) as raw bytes, so that scheduling the same
-// member again replaces the entry.
+// Identity of a keyed timer: (node, member function) as raw bytes, or (node, name) for a
+// lambda timer, so that scheduling the same key again replaces the entry.
 struct TimerKey {
   const void* owner = nullptr;
   unsigned char bytes[2 * sizeof(void*)] = {};
   std::size_t len = 0;
+  std::string name;
   bool operator==(const TimerKey& o) const {
-    return owner == o.owner && len == o.len && std::memcmp(bytes, o.bytes, len) == 0;
+    return owner == o.owner && len == o.len && std::memcmp(bytes, o.bytes, len) == 0 &&
+           name == o.name;
   }
+};
+
+// Names one started action by an id that is never reused, so a handle kept past the action's end
+// can never stop another action that happens to live at the same address.
+class ActionHandle {
+ public:
+  ActionHandle() = default;
+  explicit operator bool() const { return id_ != 0; }
+  bool operator==(const ActionHandle&) const = default;
+
+ private:
+  friend class ActionRunner;
+  explicit ActionHandle(std::uint64_t id) : id_(id) {}
+  std::uint64_t id_ = 0;
 };
 
 // Seconds given as float (0.1f) back as the decimal they were written as, so that timers and
@@ -43,6 +63,13 @@ TimerKey makeTimerKey(const void* owner, void (T::*fn)(float)) {
   k.owner = owner;
   k.len = sizeof(fn);
   std::memcpy(k.bytes, &fn, sizeof(fn));
+  return k;
+}
+
+inline TimerKey makeTimerKey(const void* owner, std::string_view name) {
+  TimerKey k;
+  k.owner = owner;
+  k.name = name;
   return k;
 }
 
@@ -131,15 +158,19 @@ class Node {
   Point localToWorld(const Point& nodePoint) const;
 
   // --- actions (owned by the engine; they end with the node) ---
-  Action* animate(std::unique_ptr<Action> action);
+  // The handle names this one run of the action; once it has ended, cancelling it does nothing.
+  ActionHandle animate(std::unique_ptr<Action> action);
   void stopActions();
   // Stops the node's actions run with this tag (Action::setTag on the action handed to animate).
   void stopActionsTagged(int tag);
-  void cancelAction(Action* action);
+  void cancelAction(ActionHandle action);
+  bool isAnimating(ActionHandle action) const;
   std::size_t actionCount() const;
 
   // --- keyed timers; a key has at most one entry, and scheduling again replaces it ---
   using TimerFn = std::function<void(float)>;
+  // Low level: timers made with one key replace each other. Game code keys its lambda timers by
+  // name (below) and its member timers by the member.
   void addTimer(const TimerKey& key, TimerFn fn, float interval, bool repeat, float delay);
   void removeTimer(const TimerKey& key);
   bool hasTimer(const TimerKey& key) const;
@@ -166,6 +197,12 @@ class Node {
   bool isTicking(void (T::*fn)(float)) const {
     return hasTimer(makeTimerKey(this, fn));
   }
+  // Lambda timers, each under a name of its own on this node: scheduling a name again replaces
+  // that one timer (counted from then), while timers of other names run side by side.
+  void tickOnce(std::string_view name, float delay, std::function<void()> fn);
+  void tickEvery(std::string_view name, float interval, std::function<void()> fn);
+  void stopTicking(std::string_view name);
+  bool isTicking(std::string_view name) const;
   // Per-frame update hook (interval 0), keyed like any other timer.
   void tickEveryFrame();
   virtual void tick(float /*dt*/) {}
@@ -186,9 +223,11 @@ class Node {
  private:
   friend class Runtime;
   friend class Scene;
+  friend class NodeHandle;
   void setRunningRecursive(bool running);
   void sortChildren() const;
 
+  std::uint32_t handleSlot_ = 0;
   Node* parent_ = nullptr;
   mutable std::vector<std::unique_ptr<Node>> children_;
   mutable bool childrenDirty_ = false;

@@ -54,7 +54,7 @@ class Pane : public Node {
   void updateKeyListener();
   bool keypad_ = false;
   bool keyboard_ = false;
-  Listener* keyListener_ = nullptr;
+  std::uint64_t keyListener_ = 0;  // serial: the game may remove the layer's listeners itself
 };
 
 // A layer filled with one colour at its own alpha. Takes no touches of its own.

@@ -65,9 +65,11 @@ class TapMenu : public Node {
 
  private:
   TapItem* itemForTouch(Finger* t);
+  void letGoOfHeld();
   bool enabled_ = true;
-  TapItem* heldItem_ = nullptr;
-  Listener* listener_ = nullptr;
+  // An item may leave the menu while held, so the menu does not keep a plain pointer to it.
+  NodeRef<TapItem> heldItem_;
+  std::uint64_t listener_ = 0;  // serial
 };
 
 class ScrollPane;
@@ -105,7 +107,7 @@ class PushButton : public Node {
   bool enabled_ = true;
   bool pressed_ = false;
   bool tracking_ = false;
-  Listener* listener_ = nullptr;
+  std::uint64_t listener_ = 0;  // serial
 };
 
 // Vertical scroll view without bounce. The view size is the content size; children live in
@@ -150,12 +152,13 @@ class ScrollPane : public Node {
   void startGlide(float target, float seconds, bool attenuated);
   Node* container_ = nullptr;
   Extent innerRequested_;
-  Listener* listener_ = nullptr;
+  std::uint64_t listener_ = 0;  // serial
   bool dragging_ = false;
   bool pressed_ = false;
   Point pressStart_;
   Point lastPoint_;
-  PushButton* pressedButton_ = nullptr;
+  // The button may leave the view (and be freed) while pressed.
+  NodeRef<PushButton> pressedButton_;
   // scripted glide
   bool gliding_ = false;
   std::uint64_t glideStartFrame_ = 0;
