@@ -61,39 +61,59 @@ float lerp(float a, float b, double p) {
   return p == 1.0 ? b : static_cast<float>(a + (b - a) * p);
 }
 
+// The target is fixed when made, or asked for at the first step (a move queued behind a delay
+// then goes where the target is by that time). With no target to be had it leaves the node be.
 class MoveToAction : public FiniteAction {
  public:
   MoveToAction(double d, Point to) : FiniteAction(d), to_(to) {}
+  MoveToAction(double d, PointSource where) : FiniteAction(d), where_(std::move(where)) {}
   void start(Node* t) override {
     Action::start(t);
     from_ = t->position();
+    if (where_) {
+      const std::optional<Point> found = where_();
+      aimed_ = found.has_value();
+      if (found) to_ = *found;
+    }
   }
   void tick(double p) override {
+    if (!aimed_) return;
     target_->place(Point(lerp(from_.x, to_.x, p), lerp(from_.y, to_.y, p)));
   }
 
  private:
+  PointSource where_;
   Point to_, from_;
+  bool aimed_ = true;
 };
 
-// Adds the change since its previous step, so overlapping moves sum; its total is exactly the
-// offset at the end.
+// Relative and additive: what other writers do to the node meanwhile (other moves, a place) is
+// taken in as it happens, and this move writes that base plus its own share so far. Sums are
+// kept in double and every write starts from what was written, so float rounding never piles
+// up: a lone move ends exactly at start + offset however long it runs, and overlapping moves
+// sum to within one rounding.
 class MoveByAction : public FiniteAction {
  public:
   MoveByAction(double d, Point by) : FiniteAction(d), by_(by) {}
   void start(Node* t) override {
     Action::start(t);
-    applied_ = {};
+    written_ = t->position();
+    baseX_ = written_.x;
+    baseY_ = written_.y;
   }
   void tick(double p) override {
-    Point want =
-        p == 1.0 ? by_ : Point(static_cast<float>(by_.x * p), static_cast<float>(by_.y * p));
-    target_->place(target_->position() + (want - applied_));
-    applied_ = want;
+    const Point now = target_->position();
+    baseX_ += static_cast<double>(now.x) - written_.x;
+    baseY_ += static_cast<double>(now.y) - written_.y;
+    written_ =
+        Point(static_cast<float>(baseX_ + by_.x * p), static_cast<float>(baseY_ + by_.y * p));
+    target_->place(written_);
   }
 
  private:
-  Point by_, applied_;
+  Point by_;
+  Point written_;
+  double baseX_ = 0.0, baseY_ = 0.0;
 };
 
 class ScaleToAction : public FiniteAction {
@@ -467,6 +487,9 @@ float curveBounceOut(float t) {
 
 ActionPtr glideTo(float d, Point target) {
   return std::make_unique<MoveToAction>(toSeconds(d), target);
+}
+ActionPtr glideTo(float d, PointSource where) {
+  return std::make_unique<MoveToAction>(toSeconds(d), std::move(where));
 }
 ActionPtr glideBy(float d, Point offset) {
   return std::make_unique<MoveByAction>(toSeconds(d), offset);

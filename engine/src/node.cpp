@@ -185,6 +185,23 @@ Point Node::localToWorld(const Point& nodePoint) const {
   return toWorldTransform().apply(nodePoint);
 }
 
+std::optional<Point> convertPoint(Point p, const Node* from, const Node* to) {
+  const Point world = from != nullptr ? from->localToWorld(p) : p;
+  if (to == nullptr) {
+    if (!std::isfinite(world.x) || !std::isfinite(world.y)) return std::nullopt;
+    return world;
+  }
+  // Inverted in double, so that a node squeezed nearly flat still gives its (far) point.
+  const Affine m = to->toWorldTransform();
+  const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+  if (det == 0.0 || !std::isfinite(det)) return std::nullopt;
+  const double dx = static_cast<double>(world.x) - m.tx, dy = static_cast<double>(world.y) - m.ty;
+  const Point local(static_cast<float>((m.d * dx - m.c * dy) / det),
+                    static_cast<float>((m.a * dy - m.b * dx) / det));
+  if (!std::isfinite(local.x) || !std::isfinite(local.y)) return std::nullopt;
+  return local;
+}
+
 // --- actions ---
 
 ActionHandle Node::animate(std::unique_ptr<Action> action) {

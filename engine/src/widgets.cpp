@@ -27,9 +27,7 @@ bool visibleChain(const Node* n) {
 // A world point in the node's own space; none when the node is squeezed flat somewhere up its
 // chain (the inverse would send every point to its origin, so it would cover the whole window).
 std::optional<Point> toLocal(const Node* n, Point world) {
-  const Affine m = n->toWorldTransform();
-  if (m.a * m.d - m.b * m.c == 0.0f) return std::nullopt;
-  return m.inverse().apply(world);
+  return convertPoint(world, nullptr, n);
 }
 
 Extent pictureSize(const std::string& name) {

@@ -232,6 +232,66 @@ TEST_F(CoreTest, StoppingByTagLeavesTheNodesOtherActionsRunning) {
   EXPECT_FLOAT_EQ(other->y(), 100.0f);
 }
 
+// A long move ends exactly at start + offset, as a short one does: the float rounding of one
+// frame's write is never carried into the next. Moves overlapping it, and a jump of the node
+// meanwhile, add to it and still end within one rounding.
+TEST_F(CoreTest, MoveBysEndExactlyAtTheirOffsetAlsoAfterLongMoves) {
+  const Point start(123.456f, 789.01f), by(333.3f, -777.7f), other(-41.7f, 12.9f);
+  Node* lone = addNode(layer);
+  lone->place(start);
+  lone->animate(glideBy(60.0f, by));
+  Node* eased = addNode(layer);
+  eased->place(start);
+  eased->animate(backInOut(glideBy(45.0f, by)));
+  Node* shared = addNode(layer);
+  shared->place(start);
+  shared->animate(glideBy(60.0f, by));
+  shared->animate(inOrder(pauseFor(7.0f), glideBy(40.0f, other)));
+  Node* jumped = addNode(layer);
+  jumped->place(start);
+  jumped->animate(glideBy(60.0f, by));
+  frames(1800);
+  jumped->place(jumped->position() + Point(50, 50));
+  frames(1800);
+  EXPECT_EQ(lone->position(), Point(start.x + by.x, start.y + by.y));
+  EXPECT_EQ(eased->position(), Point(start.x + by.x, start.y + by.y));
+  EXPECT_NEAR(shared->x(), start.x + by.x + other.x, 1e-4f);
+  EXPECT_NEAR(shared->y(), start.y + by.y + other.y, 1e-4f);
+  EXPECT_NEAR(jumped->x(), start.x + by.x + 50, 1e-4f);
+  EXPECT_NEAR(jumped->y(), start.y + by.y + 50, 1e-4f);
+}
+
+// A move made now and run after a delay goes where its target is when it starts; with no target
+// to be had by then it leaves the node where it is.
+TEST_F(CoreTest, AMoveToAPointReadAtItsStartFollowsATargetThatMovedMeanwhile) {
+  Node* hand = addNode(layer);
+  Node* tool = addNode(layer);
+  tool->place(100, 100);
+  NodeRef<Node> toolRef(tool);
+  auto toTool = [toolRef]() -> std::optional<Point> {
+    if (Node* t = toolRef.get()) return t->position();
+    return std::nullopt;
+  };
+  hand->animate(inOrder(pauseFor(0.5f), glideTo(0.5f, toTool)));
+  frames(10);
+  tool->place(300, 50);  // taken and moved before the hand sets off
+  frames(19);
+  EXPECT_EQ(hand->position(), Point(0, 0));
+  frames(16);  // half-way
+  EXPECT_NEAR(hand->x(), 150.0f, 1e-3f);
+  EXPECT_NEAR(hand->y(), 25.0f, 1e-3f);
+  tool->place(900, 900);  // once under way the target is fixed
+  frames(15);
+  EXPECT_EQ(hand->position(), Point(300, 50));
+
+  hand->animate(inOrder(pauseFor(0.5f), glideTo(0.5f, toTool), callBack([&] { hand->setTag(9); })));
+  frames(10);
+  tool->detach();
+  frames(60);
+  EXPECT_EQ(hand->position(), Point(300, 50));
+  EXPECT_EQ(hand->tag(), 9);  // the chain goes on
+}
+
 // Handles name one run of an action by id: a handle kept past its action's end cancels nothing,
 // even when the next action lives at the very address the ended one did.
 TEST_F(CoreTest, AnActionHandleKeptPastItsEndNeverStopsAnotherAction) {

@@ -108,6 +108,82 @@ TEST_F(CoreTest, PointsConvertThroughEveryAncestor) {
   EXPECT_EQ(dir()->viewToScene({30, 700}), Point(30, 68));
 }
 
+// A close-up at (200, 100), half size, holds an item at (40, 60); a bin at (500, 300) is twice
+// the size. Into a node squeezed flat (or nearly so) no point maps: the answer is empty, never
+// NaN or infinity. Out of one, every point lands on its position.
+TEST_F(CoreTest, PointsConvertBetweenTwoNodesSpacesAndAreEmptyIntoANodeSqueezedFlat) {
+  enum Space { World, Item, CloseUp, Bin };
+  struct Case {
+    const char* what;
+    std::function<void(Node* closeUp)> tweak;
+    Space from;
+    Point p;
+    Space to;
+    std::optional<Point> want;
+  };
+  const std::vector<Case> cases = {
+      {"item to bin", {}, Item, {0, 0}, Bin, Point(-140, -85)},
+      {"item to world", {}, Item, {10, 0}, World, Point(225, 130)},
+      {"world to close-up", {}, World, {220, 130}, CloseUp, Point(40, 60)},
+      {"into a close-up at scale 0",
+       [](Node* c) { c->setScale(0); },
+       World,
+       {220, 130},
+       CloseUp,
+       std::nullopt},
+      {"into an item under it", [](Node* c) { c->setScale(0); }, Bin, {0, 0}, Item, std::nullopt},
+      {"into a close-up flat in y",
+       [](Node* c) { c->setScale(1, 0); },
+       World,
+       {1, 1},
+       CloseUp,
+       std::nullopt},
+      {"into a close-up nearly flat",
+       [](Node* c) { c->setScale(0x1p-100f); },
+       World,
+       {200, 101},
+       CloseUp,
+       Point(0, 0x1p100f)},
+      {"into a close-up too flat for a float",
+       [](Node* c) { c->setScale(0x1p-140f); },
+       World,
+       {1, 1},
+       CloseUp,
+       std::nullopt},
+      {"into a close-up scaled by NaN",
+       [](Node* c) { c->setScale(std::nanf("")); },
+       World,
+       {1, 1},
+       CloseUp,
+       std::nullopt},
+      {"out of a close-up at scale 0",
+       [](Node* c) { c->setScale(0); },
+       Item,
+       {5, 5},
+       World,
+       Point(200, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* closeUp = Node::make();
+    closeUp->place(200, 100);
+    closeUp->setScale(0.5f);
+    layer->attach(closeUp);
+    Node* item = Node::make();
+    item->place(40, 60);
+    closeUp->attach(item);
+    Node* bin = Node::make();
+    bin->place(500, 300);
+    bin->setScale(2.0f);
+    layer->attach(bin);
+    if (c.tweak) c.tweak(closeUp);
+    const Node* spaces[] = {nullptr, item, closeUp, bin};
+    EXPECT_EQ(convertPoint(c.p, spaces[c.from], spaces[c.to]), c.want);
+    closeUp->detach();
+    bin->detach();
+  }
+}
+
 TEST_F(CoreTest, LayerPositionIsItsCornerWhileScaleAndRotationPivotOnTheAnchor) {
   EXPECT_EQ(layer->extent(), Extent(1024, 768));
   layer->setPivot({0.5f, 1.0f});

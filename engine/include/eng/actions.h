@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "eng/geometry.h"
@@ -50,6 +51,11 @@ float curveBounceOut(float t);
 
 // --- factories ---
 ActionPtr glideTo(float duration, Point target);
+// A point asked for when the move starts; empty: the move leaves the node where it is.
+using PointSource = std::function<std::optional<Point>()>;
+// Moves to where `where` says at the move's first step, not when the move is made, so a move
+// queued behind a delay follows a target that has moved meanwhile.
+ActionPtr glideTo(float duration, PointSource where);
 ActionPtr glideBy(float duration, Point offset);
 ActionPtr growTo(float duration, float s);
 ActionPtr growTo(float duration, float sx, float sy);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -246,6 +247,12 @@ class Node {
   bool flipX_ = false;
   bool running_ = false;
 };
+
+// `p` in `from`'s space carried into `to`'s space; a null node stands for the world (the
+// scene's space). Empty when `to` or an ancestor of it is squeezed flat (scale 0: no world point
+// maps into it) or when the result is not a finite point, so callers never compute with NaN or
+// infinity.
+std::optional<Point> convertPoint(Point p, const Node* from, const Node* to);
 
 // T(translate) * R(rotation, clockwise) * S(sx, sy) * T(-pivot): the map every node uses.
 Affine makeNodeTransform(Point translate, Point pivot, float sx, float sy, float rotationDeg);
