@@ -67,14 +67,6 @@ eng::Scene* busyScene() {
   return scene;
 }
 
-// One stamp as the checkpoint eraser makes it: begin without a clear, the brush drawn, end.
-void stamp(eng::Canvas* rt, eng::Sprite* brush, float x, float y) {
-  brush->place(x, y);
-  rt->begin();
-  rt->drawNode(brush);
-  rt->end();
-}
-
 void BM_OffscreenFrame(benchmark::State& state) {
   setUpPictures();
   eng::Scene* scene = busyScene();
@@ -106,7 +98,7 @@ void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
   off.renderNode(scene);
   float x = 100;
   for (auto _ : state) {
-    stamp(rt, brush, x, 600);
+    rt->stampAt(brush, {x, 600}, 1.0f);  // one stamp, as a short finger move makes
     off.renderNode(scene);
     benchmark::DoNotOptimize(off.pixel(512, 384));
     x = x > 900 ? 100 : x + 3;
@@ -131,7 +123,7 @@ void BM_EraserStamp(benchmark::State& state) {
   layer->attach(brush, -1);
   float x = 100;
   for (auto _ : state) {
-    stamp(rt, brush, x, 384);
+    rt->stampAt(brush, {x, 384}, 1.0f);
     x = x > 900 ? 100 : x + 3;
   }
   benchmark::DoNotOptimize(rt->pixel(500, 384));

@@ -801,11 +801,43 @@ void Canvas::clear(float r, float g, float b, float a) {
 }
 
 void Canvas::drawNode(Node* node) {
-  if (!node || node == this) return;
+  drawRepeatedly(node, 1);
+}
+
+// Texel space is the texture's own content space: the node's transform relative to the
+// texture's parent, then back through the texture's own place in that parent (the identity
+// where a window-sized texture stands at the window's centre), so a node lands in the texels
+// that show where it is seen.
+void Canvas::drawRepeatedly(Node* node, int times) {
+  if (!node || node == this || times <= 0) return;
+  const Affine own = toParentTransform();
+  const float det = own.a * own.d - own.b * own.c;
+  if (det == 0.0f || !std::isfinite(det)) return;  // squeezed flat: no texel shows anywhere
+  const Affine toTexel = own.inverse() * parentToTexel(node, parent());
   Raster canvas(pixels_.data(), w_, h_);
   SoftRenderer renderer(canvas);
-  drawSubtree(renderer, this, node, parentToTexel(node, parent()));
+  for (int i = 0; i < times; ++i) drawSubtree(renderer, this, node, toTexel);
   changed(canvas.touched());
+}
+
+int Canvas::stampsFor(float distance) {
+  if (!(distance > 0.0f)) return 0;  // no movement (or not a number): nothing to stamp
+  if (distance >= static_cast<float>(kMaxStamps)) return kMaxStamps;
+  return static_cast<int>(std::ceil(distance));
+}
+
+int Canvas::stampAt(Node* brush, Point at, float distance) {
+  const bool session = !drawing_;
+  if (session) begin();
+  const int stamps = brush != nullptr ? stampsFor(distance) : 0;
+  if (stamps > 0) {
+    const Point parked = brush->position();
+    brush->place(at);
+    drawRepeatedly(brush, stamps);
+    brush->place(parked);
+  }
+  if (session) end();
+  return stamps;
 }
 
 Rgba Canvas::pixel(int x, int y) const {

@@ -129,23 +129,27 @@ void Headless::seconds(double s) {
   frames(static_cast<int>(std::llround(s * 60.0)));
 }
 
-void Headless::input(InputRouter::FingerPhase phase, float x, float y) {
+void Headless::queue(const TouchEvent& e) {
   Runtime* d = Runtime::instance();
-  d->queueTouch(phase, 0, d->sceneToView(Point(x, y)));
-  d->step();
+  d->queueTouch(e.phase, e.finger, d->sceneToView(e.at));
 }
 
-void Headless::down(float x, float y) {
-  input(InputRouter::FingerPhase::Began, x, y);
+void Headless::touches(const std::vector<TouchEvent>& events) {
+  for (const TouchEvent& e : events) queue(e);
+  Runtime::instance()->step();
 }
-void Headless::move(float x, float y) {
-  input(InputRouter::FingerPhase::Moved, x, y);
+
+void Headless::down(float x, float y, int finger) {
+  touches({{InputRouter::FingerPhase::Began, Point(x, y), finger}});
 }
-void Headless::up(float x, float y) {
-  input(InputRouter::FingerPhase::Ended, x, y);
+void Headless::move(float x, float y, int finger) {
+  touches({{InputRouter::FingerPhase::Moved, Point(x, y), finger}});
 }
-void Headless::cancel(float x, float y) {
-  input(InputRouter::FingerPhase::Cancelled, x, y);
+void Headless::up(float x, float y, int finger) {
+  touches({{InputRouter::FingerPhase::Ended, Point(x, y), finger}});
+}
+void Headless::cancel(float x, float y, int finger) {
+  touches({{InputRouter::FingerPhase::Cancelled, Point(x, y), finger}});
 }
 
 void Headless::tap(float x, float y) {

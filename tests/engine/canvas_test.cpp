@@ -319,6 +319,81 @@ TEST_F(RenderTextureTest, ChangedAreaCoversWhatWasDrawnSince) {
   EXPECT_TRUE(rt_->changedSince(last)->empty());
 }
 
+// A texture that does not stand at its parent's centre takes what is drawn where that shows on
+// screen: texel space is its own content space, still reached through the texture's parent
+// (whose own scale stays out of it).
+TEST_F(RenderTextureTest, ATexturePlacedAnywhereTakesNodesWhereTheyAreSeen) {
+  auto* holder = eng::Node::make();
+  holder->setScale(3.0f);  // the parent's own squeeze: left out
+  layer_->attach(holder);
+  auto* small = eng::Canvas::make(32, 32);
+  small->place(100, 60);  // content x 84..116, y 44..76 in the holder
+  holder->attach(small);
+  auto* brush = sprite("Brush.png", 90, 50, holder);  // 8 x 8 about (90, 50)
+  auto alphaAt = [&](int x, int y) { return small->pixel(x, y).a; };
+  small->begin();
+  small->drawNode(brush);
+  small->end();
+  EXPECT_EQ(alphaAt(2, 2), 255);  // texels 2..9
+  EXPECT_EQ(alphaAt(9, 9), 255);
+  EXPECT_EQ(alphaAt(10, 5), 0);
+  EXPECT_EQ(alphaAt(1, 5), 0);
+
+  // Scaled by two about its centre, each texel shows as 2 x 2: the brush covers 4 x 4 texels.
+  small->clear(0, 0, 0, 0);
+  small->setScale(2.0f);  // content x 68..132, y 28..92
+  brush->place(100, 60);
+  small->begin();
+  small->drawNode(brush);
+  small->end();
+  EXPECT_EQ(alphaAt(14, 14), 255);
+  EXPECT_EQ(alphaAt(17, 17), 255);
+  EXPECT_EQ(alphaAt(13, 15), 0);
+  EXPECT_EQ(alphaAt(18, 15), 0);
+
+  // Squeezed to nothing, nothing of it shows anywhere: it takes nothing.
+  small->clear(0, 0, 0, 0);
+  small->setScale(0.0f);
+  const std::uint64_t before = small->revision();
+  small->begin();
+  small->drawNode(brush);
+  small->end();
+  EXPECT_EQ(small->revision(), before);
+}
+
+// One finger move of d: ceil(d) stamps at one point, none for no movement, at most 64 however
+// far the finger jumped; the brush goes back to its parking place.
+TEST_F(RenderTextureTest, EraserStampsOfAMoveAreCeilOfItsDistanceAtOnePointCapped) {
+  const std::pair<float, int> counts[] = {
+      {0.0f, 0},   {0.4f, 1},     {1.0f, 1},  {3.0f, 3},          {3.01f, 4},
+      {63.5f, 64}, {1280.0f, 64}, {-2.0f, 0}, {std::nanf(""), 0}, {INFINITY, 64},
+  };
+  for (const auto& [d, n] : counts) EXPECT_EQ(eng::Canvas::stampsFor(d), n) << "d = " << d;
+
+  auto* brush = sprite("Brush.png", 12000, 12000);
+  brush->setBlend(kEraser);
+  brush->setAlpha(40);  // partial, so that stamps compound
+  const int a = 40;
+  const std::pair<float, int> moves[] = {{2.5f, 3}, {0.0f, 0}, {200.0f, 64}};
+  for (const auto& [d, n] : moves) {
+    fillRed();
+    const std::uint64_t before = rt_->revision();
+    EXPECT_EQ(rt_->stampAt(brush, eng::Point(30, 30), d), n);
+    EXPECT_FALSE(rt_->isDrawing());
+    EXPECT_EQ(brush->position(), eng::Point(12000, 12000));
+    int expect = 255;
+    for (int i = 0; i < n; ++i) expect = eraseStep(expect, a);
+    EXPECT_EQ(rt_->pixel(30, 30).a, expect) << "d = " << d;
+    EXPECT_EQ(rt_->pixel(40, 40).a, 255);
+    EXPECT_EQ(rt_->revision() != before, n > 0);
+  }
+  // Inside a session the caller opened, the session stays open.
+  rt_->begin();
+  rt_->stampAt(brush, eng::Point(30, 30), 1.0f);
+  EXPECT_TRUE(rt_->isDrawing());
+  rt_->end();
+}
+
 TEST_F(RenderTextureTest, LoadingBarFillsFromTheLeft) {
   auto* bar = eng::ProgressBar::make("Bar.png", 50);
   bar->setPivot(eng::Point(0.5f, 0.5f));

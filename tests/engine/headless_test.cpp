@@ -128,4 +128,49 @@ TEST(HeadlessTest, HostEntriesRunOnAnotherThreadAndSettingsPersistAcrossLaunches
                           [](const std::string& l) { return l.rfind("scale=0.50", 0) == 0; }));
 }
 
+// Several events in one frame arrive in order within that one frame; other finger ids arrive as
+// themselves (a second finger, or an id the platform reuses).
+TEST(HeadlessTest, SeveralTouchEventsInOneFrameAndOtherFingers) {
+  struct Seen {
+    std::string what;
+    int finger = 0;
+    eng::Point at;
+    std::uint64_t frame = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  eng::Headless h(
+      {}, enginetest::buildApp([&seen](eng::Pane* layer) {
+        auto l = eng::FingerListener::make();
+        auto note = [&seen](const char* what, eng::Finger* f) {
+          seen.push_back({what, f->id(), f->point(), eng::Runtime::instance()->frameCount()});
+        };
+        l->onDown = [note](eng::Finger* f, eng::InputEvent*) {
+          note("down", f);
+          return true;
+        };
+        l->onMove = [note](eng::Finger* f, eng::InputEvent*) { note("move", f); };
+        l->onUp = [note](eng::Finger* f, eng::InputEvent*) { note("up", f); };
+        l->onCancel = [note](eng::Finger* f, eng::InputEvent*) { note("cancel", f); };
+        eng::Runtime::instance()->input()->listen(std::move(l), layer);
+      }));
+  h.launch();
+  h.frames(1);
+  using Phase = eng::InputRouter::FingerPhase;
+  h.touches({{Phase::Began, {10, 20}},
+             {Phase::Moved, {11, 20}},
+             {Phase::Moved, {14, 24}},
+             {Phase::Ended, {14, 24}},
+             {Phase::Began, {50, 60}, 3}});
+  h.move(55, 60, 3);
+  h.cancel(55, 60, 3);
+  EXPECT_EQ(seen, (std::vector<Seen>{{"down", 0, {10, 20}, 2},
+                                     {"move", 0, {11, 20}, 2},
+                                     {"move", 0, {14, 24}, 2},
+                                     {"up", 0, {14, 24}, 2},
+                                     {"down", 3, {50, 60}, 2},
+                                     {"move", 3, {55, 60}, 3},
+                                     {"cancel", 3, {55, 60}, 4}}));
+}
+
 }  // namespace

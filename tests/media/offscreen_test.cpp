@@ -249,12 +249,8 @@ TEST_F(OffscreenTest, StampedTextureShowsAsIfUploadedWhole) {
   };
   for (Step st : {Step{100, 100, 255, 255}, Step{300.5f, 200.25f, 128, 255},
                   Step{700, 600, 60, 200}, Step{20, 748, 255, 255}}) {
-    brush->place(st.x, st.y);
     brush->setAlpha(st.brushOpacity);
-    rt->begin();
-    rt->drawNode(brush);
-    rt->end();
-    brush->place(12000, 12000);
+    rt->stampAt(brush, {st.x, st.y}, 1.0f);
     rt->setAlpha(st.textureOpacity);
     kept.renderNode(root);
     eng::sdl::Offscreen fresh;

@@ -37,6 +37,8 @@ struct TexelRect {
 };
 
 // Content size W x H, centre anchor; placed at (W/2, H/2) texel space equals its parent's space.
+// Placed elsewhere, drawing still lands where the drawn node is seen: texel space is the
+// texture's own content space.
 class Canvas : public Node {
  public:
   // Sizes below 1 are raised to 1 and very large ones capped (with a log line).
@@ -48,8 +50,19 @@ class Canvas : public Node {
   void beginCleared(float r, float g, float b, float a);
   void begin();
   // Draws the node and its visible subtree with its transform relative to this texture's
-  // parent, its opacity and its blend factors. Nothing is moved or re-parented.
+  // parent (carried into the texture's own space), its opacity and its blend factors. Nothing is
+  // moved or re-parented. A texture squeezed to scale 0 takes nothing.
   void drawNode(Node* node);
+
+  // The checkpoint eraser's stamps for one finger move of `distance` units: ceil(distance) of
+  // them, none without movement, and at most kMaxStamps (a jump across the window would
+  // otherwise give over a thousand, all on one point where the texels are long since clear).
+  static constexpr int kMaxStamps = 64;
+  static int stampsFor(float distance);
+  // Puts the brush at `at` (its parent's space), draws it stampsFor(distance) times and parks it
+  // again where it was, within one drawing session (its own, unless one is open). Returns the
+  // number of stamps.
+  int stampAt(Node* brush, Point at, float distance);
   // Content is final on return.
   void end();
   void clear(float r, float g, float b, float a);
@@ -71,6 +84,7 @@ class Canvas : public Node {
 
  private:
   void fill(float r, float g, float b, float a);
+  void drawRepeatedly(Node* node, int times);
   // Gives the content a new revision, changed within `area`.
   void changed(const TexelRect& area);
   int w_ = 0;

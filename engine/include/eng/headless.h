@@ -72,12 +72,21 @@ class Headless : public Observer {
   void frames(int n);
   void seconds(double s);  // whole frames, rounded
   // Each input phase is queued and followed by one frame. Points are design points
-  // (origin lower left, as scenes see them).
-  void down(float x, float y);
-  void move(float x, float y);
-  void up(float x, float y);
-  void cancel(float x, float y);
+  // (origin lower left, as scenes see them); `finger` is the touch id (0 unless a test needs a
+  // second finger or a reused id).
+  void down(float x, float y, int finger = 0);
+  void move(float x, float y, int finger = 0);
+  void up(float x, float y, int finger = 0);
+  void cancel(float x, float y, int finger = 0);
   void tap(float x, float y);
+  // Several touch events that arrive within one frame (a platform may deliver a burst of moves,
+  // or a lift and the next press, together): all queued in order, then one frame.
+  struct TouchEvent {
+    InputRouter::FingerPhase phase = InputRouter::FingerPhase::Began;
+    Point at;
+    int finger = 0;
+  };
+  void touches(const std::vector<TouchEvent>& events);
   // Down at the first point, one move per frame along the path for `secs`, up at the last.
   void drag(std::vector<Point> path, double secs = 0.5);
   void drag(Point from, Point to, double secs = 0.5) { drag({from, to}, secs); }
@@ -113,7 +122,7 @@ class Headless : public Observer {
   void onBurst(const std::string& file, float x, float y) override;
 
  private:
-  void input(InputRouter::FingerPhase phase, float x, float y);
+  void queue(const TouchEvent& e);
   void installHost();
 
   Options options_;
