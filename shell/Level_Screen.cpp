@@ -163,10 +163,11 @@ void Level_Screen::SideItemUse(eng::Node* sender, eng::PushButton::PressPhase ty
 void Level_Screen::partice() {
   eng::Audio::instance().stopAllSounds();
   shell::Play_Effect("Tap.mp3");
-  Particle = eng::Emitter::make(shell::Random_Burst().particles);
-  Particle->setScale(shell::Fx(), shell::Fy());
-  Particle->place(Burst_Point);
-  attach(Particle, 100);
+  eng::Emitter* burst = eng::Emitter::make(shell::Random_Burst().particles);
+  Particle = burst;
+  burst->setScale(shell::Fx(), shell::Fy());
+  burst->place(Burst_Point);
+  attach(burst, 100);
 }
 
 void Level_Screen::home_clicked(eng::Node*) {

@@ -33,7 +33,8 @@ class Level_Screen : public eng::Pane {
   eng::TapMenu* Home_Menu = nullptr;
   eng::TapItem* More_Button = nullptr;
   eng::TapMenu* More_Menu = nullptr;
-  eng::Emitter* Particle = nullptr;
+  // The last burst; it removes itself once done, so it is only ever held weakly.
+  eng::NodeRef<eng::Emitter> Particle;
   // Set once the map has asked to leave or added the entering overlay.
   bool IS_Leaving = false;
 };

@@ -207,9 +207,12 @@ void PlayScene::Hint_At(const eng::Node* target, const HintMotion& m) {
 
 void PlayScene::Hint_Later(float delay, const eng::Node* target, const HintMotion& m) {
   if (Hint_Hand == nullptr || target == nullptr) return;
-  // Kept on the hand, so the next hint motion can cancel it.
-  Hint_Hand->animate(Tagged(eng::inOrder(eng::pauseFor(delay), eng::callBack([this, target, m] {
-                                           if (!Used(target)) Hint_At(target, m);
+  // Kept on the hand, so the next hint motion can cancel it; the target is held by a weak
+  // handle, so one detached meanwhile is never pointed at.
+  const eng::NodeRef<const eng::Node> ref(target);
+  Hint_Hand->animate(Tagged(eng::inOrder(eng::pauseFor(delay), eng::callBack([this, ref, m] {
+                                           const eng::Node* t = ref.get();
+                                           if (t != nullptr && !Used(t)) Hint_At(t, m);
                                          })),
                             kPendingHintTag));
 }

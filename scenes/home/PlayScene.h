@@ -105,6 +105,14 @@ class PlayScene : public eng::Pane {
   void Run_Later(float delay, std::function<void()> fn);
   // Step tables joined in order: helpers return steps, callers splice them into one table.
   static std::vector<Step> Steps(std::initializer_list<std::vector<Step>> parts);
+  // A step that acts on `node` only while it is in the tree: a chain may outlive the nodes it
+  // names, and one detached meanwhile is skipped, never touched.
+  template <class T>
+  static Step On(float delay, T* node, std::function<void(T&)> fn) {
+    return {delay, [ref = eng::NodeRef<T>(node), fn = std::move(fn)] {
+              if (T* n = ref.get()) fn(*n);
+            }};
+  }
 
   // --- building (design points and window factors come from shell/Shell_Common.h) ---
   // A sprite scaled by the window factors at a design point, added to `parent` at z.

@@ -166,3 +166,25 @@ TEST_F(MechanicsTest, ANewMoveStopsTheNodesEarlierMovesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MechanicsTest, AChainStepOnANodeDetachedMeanwhileDoesNothing) {
+  Start();
+  BedRoom_View* room = Room();
+  eng::Sprite* kept = room->Add_Sprite(room, "Image_Moving.png", {100, 100});
+  eng::Sprite* gone = room->Add_Sprite(room, "Image_Moving.png", {200, 100});
+  int touched = 0;
+  room->Run_Chain({PlayScene::On<eng::Sprite>(0.5f, gone, [&](eng::Sprite&) { ++touched; }),
+                   PlayScene::On<eng::Sprite>(0.5f, kept, [&](eng::Sprite& s) {
+                     s.setTag(42);
+                     ++touched;
+                   })});
+  h->frames(2);
+  gone->detach();
+  h->seconds(1.5);
+  EXPECT_EQ(touched, 1);
+  EXPECT_EQ(kept->tag(), 42);
+}
+
+}  // namespace

@@ -32,7 +32,7 @@ TEST(ShellLevelMap, LockedRoomAsksForVideoAndOpensAfterReward) {
   EXPECT_EQ(game.rec().countHost("callRewardedVideo"), 1u);
   EXPECT_TRUE(game.h().findByKind("PlayArea_Enter_Loading").empty());
   // The burst stands where the room is drawn, inside the window.
-  ASSERT_NE(map->Particle, nullptr);
+  ASSERT_NE(map->Particle.get(), nullptr);
   const eng::Point room = game.roomPoint(13);
   EXPECT_NEAR(map->Burst_Point.x, room.x, 1.0f);
   EXPECT_NEAR(map->Burst_Point.y, room.y, 1.0f);
@@ -180,3 +180,15 @@ TEST(ShellLevelMap, InPlayPanelHomeLeadsOutOnceAndDisarmsTheBackKey) {
 }
 
 }  // namespace
+
+TEST(ShellLevelMap, TheLastBurstIsForgottenOnceItHasRemovedItself) {
+  GameDriver game;
+  game.launch();
+  ASSERT_TRUE(game.toLevelMap());
+  auto* map = game.layer<Level_Screen>();
+  ASSERT_NE(map, nullptr);
+  game.tapRoom(13);
+  ASSERT_NE(map->Particle.get(), nullptr);
+  game.seconds(10.0);
+  EXPECT_EQ(map->Particle.get(), nullptr);
+}
