@@ -5,6 +5,8 @@
 #include "scenes/home/Kitchen_View.h"
 #include "scenes/home/Laudry_View.h"
 #include "scenes/home/LivingRoom_View.h"
+#include "scenes/outdoor/Gym_View.h"
+#include "scenes/outdoor/SwimmingPool_View.h"
 
 // One line per level whose first scene exists; the entering overlay waits at 99 for the rest.
 namespace {
@@ -20,6 +22,8 @@ constexpr LevelEntry kLevels[] = {
     {7, &LivingRoom_View::createScene},
     {9, &Kitchen_View::createScene},
     {11, &BathRoom_View::createScene},
+    {13, &SwimmingPool_View::createScene},
+    {14, &Gym_View::createScene},
 };
 // clang-format on
 }  // namespace

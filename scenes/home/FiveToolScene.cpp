@@ -2,6 +2,24 @@
 
 using eng::Point;
 
+namespace {
+
+// The hand stands `start` above the target, then moves to `first` and `second`, 1 s each. Every
+// one stops the hand's running motion first, so a take repeated while the tool is in use never
+// stacks a second endless motion on the hand.
+constexpr HintMotion Slow(float start, float first, float second) {
+  return {.start = {0, start}, .first = {0, first}, .second = {0, second}, .each = 1.0f};
+}
+
+}  // namespace
+
+void FiveToolScene::Data::Slow_Hints() {
+  take_hint[3] = Slow(100, 50, 0);
+  take_hint[4] = Slow(100, 100, 150);
+  next_hint[0] = Slow(100, 100, 150);
+  for (int k = 1; k < Tool_Count; ++k) next_hint[k] = Slow(50, 50, 100);
+}
+
 FiveToolScene::FiveToolScene(Look look, const char* class_name, Data data)
     : PlayScene(look, class_name), data_(std::move(data)) {}
 
@@ -10,7 +28,7 @@ void FiveToolScene::Init_Values() {
     Dust_Count[k] = static_cast<int>(data_.dust[k].size());
     Done_Counter[k] = 0;
   }
-  Stage = 1;
+  Stage = data_.first_tool_after < 0.0f ? 1 : 100;
   Drag_Mode = 0;
 }
 
@@ -63,7 +81,11 @@ void FiveToolScene::Litter_Done() {
   } else {
     Litter.End(bin_after);
   }
-  Stage = 1;
+  if (data_.first_tool_after < 0.0f) {
+    Stage = 1;
+  } else {
+    Run_Later(data_.first_tool_after, [this] { Stage = 1; });
+  }
   Tools.Slide_In(data_.panel_after);
   Hint_Later(data_.panel_hint_after, Tools.Item(1));
 }

@@ -24,6 +24,9 @@ class FiveToolScene : public PlayScene {
     float bin_leave_after = 1.0f;
     float panel_after = 4.0f;
     float panel_hint_after = 4.5f;
+    // When tool 1 may first be taken, from the last drop; negative: from set-up (then a touch
+    // where it will stand takes it while the panel is still away).
+    float first_tool_after = -1.0f;
 
     const char* dust_pictures[Tool_Count] = {};  // "%d" from 1
     std::vector<Design_Point> dust[Tool_Count];  // the count is the size
@@ -43,6 +46,10 @@ class FiveToolScene : public PlayScene {
     bool hint_next_tool = true;
     bool stop_sound_on_finish = false;
     float level_end_after = 0.0f;
+
+    // The slower hints of the later rooms: the next spot of tool 1 from 100 above it, of the
+    // other tools from 50 above, and tools 4 and 5 taken with motions of their own.
+    void Slow_Hints();
   };
 
   void Create_World(float);

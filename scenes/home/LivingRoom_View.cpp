@@ -6,13 +6,6 @@ Setting_Playarea* Setting_LivingRoom_View = nullptr;
 
 namespace {
 
-// The slower motions: the hand stands at `start`, then moves to `first` and `second`, 1 s each.
-// Every one stops the hand's running motion first, so a take repeated while the tool is in use
-// never stacks a second endless motion on the hand.
-constexpr HintMotion Slow(float start, float first, float second) {
-  return {.start = {0, start}, .first = {0, first}, .second = {0, second}, .each = 1.0f};
-}
-
 FiveToolScene::Data Living_Room_Data() {
   FiveToolScene::Data d;
   d.litter = {.item_pattern = "Tidora_livingroom_Garbauge_%d.png",
@@ -45,10 +38,7 @@ FiveToolScene::Data Living_Room_Data() {
   d.one_touch[1].work_sound = "Rubbing.mp3";
   d.one_touch[2].work_sound = "Rubbing.mp3";
 
-  d.take_hint[3] = Slow(100, 50, 0);
-  d.take_hint[4] = Slow(100, 100, 150);
-  d.next_hint[0] = Slow(100, 100, 150);
-  for (int k = 1; k < FiveToolScene::Tool_Count; ++k) d.next_hint[k] = Slow(50, 50, 100);
+  d.Slow_Hints();
 
   d.hint_next_tool = false;
   d.stop_sound_on_finish = true;

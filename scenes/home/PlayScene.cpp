@@ -44,6 +44,7 @@ bool PlayScene::setUp() {
     setting_panel_open_mode = look_.panel_open_mode;
     Setting_Playarea* panel = Setting_Playarea::create();
     *look_.panel_global = panel;
+    panel_ = panel;
     if (panel != nullptr) {
       panel->place(shell::Design(look_.panel_at));
       attach(panel, 10000);
@@ -116,6 +117,8 @@ void PlayScene::onLeave() {
   eng::Pane::onLeave();
   // A stroke held while the scene leaves must not leave its loop playing in the next screen.
   if (Is_Effect_Sound_Playing) Work_Sound_Stop();
+  // The panel is freed with the scene; its global must not point at it afterwards.
+  if (look_.panel_global != nullptr && *look_.panel_global == panel_) *look_.panel_global = nullptr;
 }
 
 Point PlayScene::Layer_Point(const eng::Finger* touch) const {

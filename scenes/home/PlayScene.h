@@ -172,6 +172,7 @@ class PlayScene : public eng::Pane {
 
   Look look_;
   std::string class_name_;
+  Setting_Playarea* panel_ = nullptr;  // the one this scene made
 };
 
 // One row of a scene's dispatch table: in state `when` (a stage or a drag mode), `run` takes the

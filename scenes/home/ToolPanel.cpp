@@ -12,19 +12,21 @@ void ToolPanel::Build(PlayScene& scene, Data data) {
   picture_->setScale(1.0f);
   for (std::size_t i = 0; i < data_.items.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
-    items_.push_back(
-        scene.Add_Sprite(layer_, PlayScene::Picture(data_.item_pattern, k), data_.items[i], 0, k));
+    items_.push_back(scene.Add_Sprite(layer_, PlayScene::Picture(data_.item_pattern, k),
+                                      data_.items[i], 0, data_.take_once ? 1 : k));
   }
 }
 
 bool ToolPanel::Hit(int k, Point p) const {
   if (k < 1 || k > static_cast<int>(items_.size())) return false;
+  if (data_.take_once && Item(k)->tag() != 1) return false;
   return Item(k)->bounds().contains(p);
 }
 
 void ToolPanel::Take(int k, Point p) {
   shell::Play_Effect("Tap.mp3");
   eng::Sprite* item = Item(k);
+  if (data_.take_once) item->setTag(2);
   item->setShown(false);
   if (eng::Sprite* finger = scene_->Finger_Sprite) {
     // A take during the previous tool's exit move must not fly off with it.

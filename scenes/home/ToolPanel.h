@@ -20,11 +20,14 @@ class ToolPanel {
     Design_Point picture_at{92, 388};
     eng::Point parked_at{-400, 0};  // raw
     int z = 100;
+    // The items carry state tags instead of their numbers: ready (1) at first, taken (2) once
+    // taken, and a taken item answers no more.
+    bool take_once = false;
   };
 
   void Build(PlayScene& scene, Data data);
 
-  // Is tool k (from 1) under the point (scene layer space)?
+  // Is tool k (from 1) under the point (scene layer space), and may it be taken?
   bool Hit(int k, eng::Point p) const;
   // Takes tool k into the finger: tap sound, the tool hides, the finger sprite shows its
   // picture at p, and the panel leaves. The scene sets its drag mode and hint.

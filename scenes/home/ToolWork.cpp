@@ -18,7 +18,7 @@ void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<e
     }
     scene.Work_Sound_Stop();
     spot->setAlpha(0);
-    spot->setTag(100);
+    spot->setTag(clean_tag);
     if (on_clean) on_clean(static_cast<int>(i));
   }
 }

@@ -12,12 +12,13 @@ class PlayScene;
 
 // One move of a rubbing tool. Every ready spot whose box meets `rubber`'s box is worked in the
 // same move: above `floor` its opacity drops by `step` and the work sound runs; at `floor` or
-// below the sound stops, the spot turns clean (opacity 0, tag 100) and on_clean(i) runs.
+// below the sound stops, the spot turns clean (opacity 0, tag `clean_tag`) and on_clean(i) runs.
 struct Rubbing {
   const char* work_sound = "Rubbing.mp3";
   int step = 2;
   int floor = 10;
   bool hide_hint = false;  // every rubbing step puts the hint hand away
+  int clean_tag = 100;
 
   void Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<eng::Sprite*>& spots,
            const std::function<void(int)>& on_clean) const;

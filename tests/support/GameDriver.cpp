@@ -109,6 +109,18 @@ void GameDriver::tapRoom(int level) {
   tap(roomPoint(level));
 }
 
+bool GameDriver::unlockRoom(int level) {
+  if (level < 12 || level > 14 || !toLevelMap()) return false;
+  const std::size_t videos = rec().countHost("callRewardedVideo");
+  tapRoom(level);
+  if (rec().countHost("callRewardedVideo") != videos + 1) return false;
+  frames(1);
+  if (!headless_.hostEntry("callCppMethod")) return false;
+  frames(2);  // the map reads the unlocked rooms every frame
+  auto* map = layer<Level_Screen>();
+  return map != nullptr && !map->Room_Locks[level - 12]->isShown();
+}
+
 std::string GameDriver::enterLevel(int level) {
   if (!toLevelMap()) return "";
   tapRoom(level);

@@ -60,6 +60,10 @@ class GameDriver {
   eng::Point roomPoint(int level) const;
   // On the level map: brings the room into view and taps it.
   void tapRoom(int level);
+  // From anywhere before the map: taps locked room `level` (12 to 14), which asks the host for
+  // a rewarded video, and answers as the host does once the video has been watched. True when
+  // the room's lock is gone.
+  bool unlockRoom(int level);
   // From anywhere before the map: taps room `level` and waits for the level's first scene.
   // Returns its class name, or "" when the level did not start.
   std::string enterLevel(int level);

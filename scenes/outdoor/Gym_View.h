@@ -1,0 +1,16 @@
+// Level 14, the gym: a five-tool room on the bedroom's panel and tools, with its own litter and
+// spots and the living room's slower hints. Each panel tool is taken once, and only once the
+// panel has been called.
+#pragma once
+
+#include "scenes/home/FiveToolScene.h"
+
+class Setting_Playarea;
+extern Setting_Playarea* Setting_Gym_View;
+
+class Gym_View : public FiveToolScene {
+ public:
+  static eng::Scene* createScene() { return Create_Scene_With<Gym_View>(); }
+  static Gym_View* create() { return Create_Layer<Gym_View>(); }
+  Gym_View();
+};
