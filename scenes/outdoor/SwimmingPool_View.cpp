@@ -8,7 +8,6 @@ Setting_Playarea* Setting_SwimmingPool_View = nullptr;
 
 namespace {
 
-const char* const kBrushPicture = "Tidora_SwimmingPool_panel_item_1.png";
 const char* const kNetPicture = "Tidora_SwimmingPool_panel_item_2.png";
 const char* const kNetHolding = "Tidora_swimmingpool_stand_%d.png";  // the net with item %d
 
@@ -68,8 +67,8 @@ void SwimmingPool_View::Create_World(float) {
   Litter.on_all_binned = [this] { Litter_Done(); };
   Litter.Build(*this, kLitter);
   for (std::size_t i = 0; i < kPoolItemsAt.size(); ++i) {
-    const std::string picture = Picture("Tidora_swimmingpool_dast_InsideItem_%d.png",
-                                        static_cast<int>(i) + 1);
+    const std::string picture =
+        Picture("Tidora_swimmingpool_dast_InsideItem_%d.png", static_cast<int>(i) + 1);
     Pool_Items.push_back(Add_Sprite(this, picture, kPoolItemsAt[i], 5, 1));
     eng::Sprite* copy = Add_Sprite(this, picture, kPileAt[i], 5, 1);
     copy->setShown(false);
@@ -152,7 +151,10 @@ void SwimmingPool_View::Spot_Clean() {
          Finger_Sprite->animate(
              eng::backInOut(eng::glideTo(1.0f, Point(at.x + 1500.0f * Sx(), at.y))));
        }},
-      {1.5f, [this] { Burst_At({512, 384}); }},
+      {1.5f,
+       [this] {
+         Burst_At({512, 384});
+       }},
       {0.5f, [this] { Tools.Slide_In(0.5f); }},
       {1.0f,
        [this] {
