@@ -20,16 +20,7 @@ FiveToolScene::Data Bedroom_Data() {
                         {502, 296},
                         {788, 94},
                         {838, 442}},
-              .copies = {{42, 254},
-                         {69, 235},
-                         {113, 226},
-                         {136, 223},
-                         {105, 253},
-                         {172, 241},
-                         {175, 265},
-                         {129, 263},
-                         {110, 216},
-                         {75, 278}}};
+              .copies = LitterPhase::Bin_Places(10)};
   const char* const pictures[FiveToolScene::Tool_Count] = {
       "Tidora_bedroom_Tool_1_Dust_%d.png", "Tidora_bedroom_Tool_2_Dust_%d.png",
       "Tidora_bedroom_Tool_3_Dust_%d.png", "Tidora_bedroom_Tool_4_Dust_%d.png",
@@ -42,9 +33,7 @@ FiveToolScene::Data Bedroom_Data() {
   d.dust[3] = {{823, 703}, {272, 702}};
   d.dust[4] = {{439, 86}, {809, 88}};
   d.raise_first_spot = true;
-  d.panel = BedRoom_View::Panel_Data();
-  d.rubbing = BedRoom_View::Rubbing_Data();
-  for (int k = 3; k <= 5; ++k) d.one_touch[k - 3] = BedRoom_View::One_Touch_Data(k);
+  BedRoom_View::Give_Tools(d);
   return d;
 }
 
@@ -54,6 +43,12 @@ BedRoom_View::BedRoom_View()
     : FiveToolScene(
           Look{.background = "Tidora_bedroom_bg.jpg", .panel_global = &Setting_BedRoom_View},
           "BedRoom_View", Bedroom_Data()) {}
+
+void BedRoom_View::Give_Tools(FiveToolScene::Data& d) {
+  d.panel = Panel_Data();
+  d.rubbing = {};
+  for (int k = 3; k <= 5; ++k) d.one_touch[k - 3] = One_Touch_Data(k);
+}
 
 ToolPanel::Data BedRoom_View::Panel_Data() {
   return {.item_pattern = "Tidora_bedroom_panel_item_%d.png",

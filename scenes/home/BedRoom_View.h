@@ -10,8 +10,11 @@ class BedRoom_View : public FiveToolScene, public Scene_Factories<BedRoom_View> 
  public:
   BedRoom_View();
 
-  // The bedroom's tool panel, tools and frames; the living room takes them over as they are.
+  // The bedroom's tool panel, tools and frames; the living room and the gym take them over as
+  // they are.
+  static void Give_Tools(FiveToolScene::Data& d);
+
+ private:
   static ToolPanel::Data Panel_Data();
-  static Rubbing Rubbing_Data() { return {}; }
   static OneTouch One_Touch_Data(int k);  // k = 3, 4, 5
 };

@@ -13,11 +13,20 @@ constexpr HintMotion Slow(float start, float first, float second) {
 
 }  // namespace
 
-void FiveToolScene::Data::Slow_Hints() {
+void FiveToolScene::Data::Later_Room_Pace() {
+  flag_clear_after = 1.0f;
+  bin_leave_after = 1.0f;
+  panel_after = 4.0f;
+  panel_hint_after = 5.0f;
+  one_touch[1].work_sound = "Rubbing.mp3";
+  one_touch[2].work_sound = "Rubbing.mp3";
   take_hint[3] = Slow(100, 50, 0);
   take_hint[4] = Slow(100, 100, 150);
   next_hint[0] = Slow(100, 100, 150);
   for (int k = 1; k < Tool_Count; ++k) next_hint[k] = Slow(50, 50, 100);
+  hint_next_tool = false;
+  stop_sound_on_finish = true;
+  level_end_after = 1.0f;
 }
 
 FiveToolScene::FiveToolScene(Look look, const char* class_name, Data data)

@@ -47,9 +47,13 @@ class FiveToolScene : public PlayScene {
     bool stop_sound_on_finish = false;
     float level_end_after = 0.0f;
 
-    // The slower hints of the later rooms: the next spot of tool 1 from 100 above it, of the
-    // other tools from 50 above, and tools 4 and 5 taken with motions of their own.
-    void Slow_Hints();
+    // The pace of the rooms after the bedroom (the living room, the gym), on tools already set:
+    // the litter stays live 1 s after the last drop and the bin then leaves; the panel comes from
+    // 4 s to 5 s and its hint starts at 5 s; tools 4 and 5 play the work sound through their
+    // step; slower hints (the next spot of tool 1 from 100 above it, of the others from 50
+    // above, tools 4 and 5 taken with motions of their own), none on the next tool; a finished
+    // tool stops the work sound, and the level ends 1 s after the last one.
+    void Later_Room_Pace();
   };
 
   void Create_World(float);

@@ -1,8 +1,18 @@
 #include "scenes/home/LitterPhase.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "scenes/home/PlayScene.h"
 
 using eng::Point;
+
+std::vector<Point> LitterPhase::Bin_Places(int n) {
+  static const Point kPlaces[] = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
+                                  {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
+  const int count = std::clamp(n, 0, static_cast<int>(std::size(kPlaces)));
+  return {kPlaces, kPlaces + count};
+}
 
 void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
                         eng::Node* bin_parent) {

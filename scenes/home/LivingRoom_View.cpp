@@ -11,16 +11,9 @@ FiveToolScene::Data Living_Room_Data() {
   d.litter = {.item_pattern = "Tidora_livingroom_Garbauge_%d.png",
               .copy_pattern = "Tidora_bedroom_Garbauge_%d.png",
               .items = {{508, 206}, {625, 356}, {36, 648}, {904, 181}, {675, 170}},
-              .copies = {{42, 254}, {69, 235}, {113, 226}, {136, 223}, {105, 253}},
+              .copies = LitterPhase::Bin_Places(5),
               .hide_hint_on_pick = false,
               .hide_hint_on_drop = false};
-  // The litter stays live 1 s after the last drop; the bin then leaves at once, the panel comes
-  // from 4 s to 5 s and its first item's hint starts at 5 s.
-  d.flag_clear_after = 1.0f;
-  d.bin_leave_after = 1.0f;
-  d.panel_after = 4.0f;
-  d.panel_hint_after = 5.0f;
-
   d.dust_pictures[0] = "Tidora_Gym_Tool_1_Dust_%d.png";
   d.dust_pictures[1] = "Tidora_LivingRoom_Tool_2_Dust_%d.png";
   d.dust_pictures[2] = "Tidora_LivingRoom_Tool_3_Dust_%d.png";
@@ -32,17 +25,8 @@ FiveToolScene::Data Living_Room_Data() {
   d.dust[3] = {{714, 701}};
   d.dust[4] = {{385, 148}};
 
-  d.panel = BedRoom_View::Panel_Data();
-  d.rubbing = BedRoom_View::Rubbing_Data();
-  for (int k = 3; k <= 5; ++k) d.one_touch[k - 3] = BedRoom_View::One_Touch_Data(k);
-  d.one_touch[1].work_sound = "Rubbing.mp3";
-  d.one_touch[2].work_sound = "Rubbing.mp3";
-
-  d.Slow_Hints();
-
-  d.hint_next_tool = false;
-  d.stop_sound_on_finish = true;
-  d.level_end_after = 1.0f;
+  BedRoom_View::Give_Tools(d);
+  d.Later_Room_Pace();
   return d;
 }
 

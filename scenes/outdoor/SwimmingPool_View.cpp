@@ -15,7 +15,7 @@ const LitterPhase::Data kLitter = {
     .item_pattern = "Tidora_swimmingpool_Garbauge_%d.png",
     .copy_pattern = "Tidora_swimmingpool_Garbauge_%d.png",
     .items = {{916, 284}, {916, 504}, {617, 595}, {137, 610}, {324, 462}},
-    .copies = {{42, 254}, {69, 235}, {113, 226}, {136, 223}, {105, 253}},
+    .copies = LitterPhase::Bin_Places(5),
     .hide_hint_on_pick = false,
     .hide_hint_on_drop = false};
 

@@ -19,9 +19,9 @@ class SwimmingPool_View : public PlayScene {
   SwimmingPool_View();
 
   // Stages: which panel tool a touch may take next.
-  enum : int { Take_Brush = 1, Take_Net = 2, Take_Nothing = 100 };
+  enum Stage_Id : int { Take_Brush = 1, Take_Net = 2, Take_Nothing = 100 };
   // Drag modes: what follows the finger.
-  enum : int { Brush = 1, Net = 2, Held = 100 };
+  enum Drag_Id : int { Brush = 1, Net = 2, Held = 100 };
 
   void Create_World(float);
   void Create_Tool_Panel(float);

@@ -13,20 +13,10 @@ namespace {
 
 class GymLevelTest : public testkit::LevelTest<Gym_View> {
  protected:
-  void Enter_Unlocked() {
-    ASSERT_TRUE(game.unlockRoom(14));
+  void Enter_Gym() {
+    ASSERT_NO_FATAL_FAILURE(Enter_Unlocked(14));
     EXPECT_TRUE(eng::Settings::instance().boolValue("Lock_Level_14_open"));
-    ASSERT_NO_FATAL_FAILURE(Enter(14));
     gym = scene;
-  }
-
-  void Bin_All() {
-    game.seconds(3.0);  // the bin slides in
-    for (int i = 0; i < gym->Litter.Count(); ++i) {
-      game.h().drag(At(gym->Litter.Item(i)), At(gym->Litter.Drop_Target()), 0.5);
-      EXPECT_EQ(gym->Litter.Item(i)->tag(), 100) << "litter " << i + 1;
-    }
-    EXPECT_TRUE(gym->Litter.Active());  // still live for 1 s after the last drop
   }
 
   // A stroke starts beside the spot (never on a button) and then works on it.
@@ -55,14 +45,15 @@ class GymLevelTest : public testkit::LevelTest<Gym_View> {
 };
 
 TEST_F(GymLevelTest, FromTheLevelMapToTheEndEachToolTakenOnce) {
-  ASSERT_NO_FATAL_FAILURE(Enter_Unlocked());
+  ASSERT_NO_FATAL_FAILURE(Enter_Gym());
   ASSERT_NE(Setting_Gym_View, nullptr);
   EXPECT_EQ(Setting_Gym_View->position(), Point(10, 600));
   eng::Sprite* hand = gym->Hint_Hand;
   eng::Sprite* finger = gym->Finger_Sprite;
   const std::size_t ratings_before = game.rec().countHost("showRatingBarDialog");
 
-  ASSERT_NO_FATAL_FAILURE(Bin_All());
+  ASSERT_NO_FATAL_FAILURE(Bin_All(gym->Litter));
+  EXPECT_TRUE(gym->Litter.Active());  // still live for 1 s after the last drop
   EXPECT_EQ(Bursts(), 10u);
   // Until the panel is called, 3.5 s after the last drop, no tool answers.
   game.seconds(2.0);
@@ -140,8 +131,8 @@ TEST_F(GymLevelTest, FromTheLevelMapToTheEndEachToolTakenOnce) {
 }
 
 TEST_F(GymLevelTest, ToolTakenBeforeItsHintKeepsTheHandOnItsSpot) {
-  ASSERT_NO_FATAL_FAILURE(Enter_Unlocked());
-  ASSERT_NO_FATAL_FAILURE(Bin_All());
+  ASSERT_NO_FATAL_FAILURE(Enter_Gym());
+  ASSERT_NO_FATAL_FAILURE(Bin_All(gym->Litter));
   // 4.2 s after the last drop: tool 1 answers while the panel slides in; its hint was due at
   // 5 s and is dropped, so the hand stays on the tool's first spot.
   game.seconds(4.2);

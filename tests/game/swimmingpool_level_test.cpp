@@ -16,20 +16,10 @@ constexpr Point kProbeOffset{-70, -40};
 
 class SwimmingPoolLevelTest : public testkit::LevelTest<SwimmingPool_View> {
  protected:
-  void Enter_Unlocked() {
-    ASSERT_TRUE(game.unlockRoom(13));
+  void Enter_Pool() {
+    ASSERT_NO_FATAL_FAILURE(Enter_Unlocked(13));
     EXPECT_TRUE(eng::Settings::instance().boolValue("Lock_Level_13_open"));
-    ASSERT_NO_FATAL_FAILURE(Enter(13));
     pool = scene;
-  }
-
-  void Bin_All() {
-    game.seconds(3.0);  // the bin slides in
-    for (int i = 0; i < pool->Litter.Count(); ++i) {
-      game.h().drag(At(pool->Litter.Item(i)), At(pool->Litter.Drop_Target()), 0.5);
-      EXPECT_EQ(pool->Litter.Item(i)->tag(), 100) << "litter " << i + 1;
-    }
-    EXPECT_EQ(pool->Litter.Done(), 5);
   }
 
   // A stroke that starts beside the spot and rubs it until it is clean.
@@ -54,7 +44,7 @@ class SwimmingPoolLevelTest : public testkit::LevelTest<SwimmingPool_View> {
 };
 
 TEST_F(SwimmingPoolLevelTest, FromTheLevelMapToTheEnd) {
-  ASSERT_NO_FATAL_FAILURE(Enter_Unlocked());
+  ASSERT_NO_FATAL_FAILURE(Enter_Pool());
   ASSERT_NE(Setting_SwimmingPool_View, nullptr);
   EXPECT_EQ(Setting_SwimmingPool_View->position(), Point(10, 600));
   eng::Sprite* hand = pool->Hint_Hand;
@@ -62,7 +52,7 @@ TEST_F(SwimmingPoolLevelTest, FromTheLevelMapToTheEnd) {
   const std::size_t ratings_before = game.rec().countHost("showRatingBarDialog");
 
   // The litter: five items into the bin, a burst at the bin for each.
-  ASSERT_NO_FATAL_FAILURE(Bin_All());
+  ASSERT_NO_FATAL_FAILURE(Bin_All(pool->Litter));
   EXPECT_EQ(Bursts(), 5u);
   const Point bin = pool->Litter.Drop_Target()->position();
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Burst(i), bin) << i;
@@ -192,7 +182,7 @@ TEST_F(SwimmingPoolLevelTest, FromTheLevelMapToTheEnd) {
 }
 
 TEST_F(SwimmingPoolLevelTest, LitterBeforeTheBinHasArrivedIsNotTakenWhereItIsShown) {
-  ASSERT_NO_FATAL_FAILURE(Enter_Unlocked());
+  ASSERT_NO_FATAL_FAILURE(Enter_Pool());
   game.seconds(1.5);  // the bin is still on its way
   eng::Sprite* item = pool->Litter.Item(0);
   const Point at = item->position();

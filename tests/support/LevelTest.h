@@ -11,6 +11,7 @@
 #include <string>
 
 #include "eng/engine.h"
+#include "scenes/home/LitterPhase.h"
 #include "support/GameDriver.h"
 #include "support/Strokes.h"
 
@@ -32,6 +33,22 @@ class LevelTest : public ::testing::Test {
     ASSERT_NE(scene, nullptr) << game.screen();
     bursts0_ = game.rec().bursts.size();
     sounds0_ = game.rec().sounds.size();
+  }
+
+  // A locked room (12 to 14): opened through the rewarded video first, then entered.
+  void Enter_Unlocked(int level) {
+    ASSERT_TRUE(game.unlockRoom(level));
+    Enter(level);
+  }
+
+  // Once the bin has slid in, every litter item dragged into it in turn.
+  void Bin_All(const LitterPhase& litter) {
+    game.seconds(3.0);
+    for (int i = 0; i < litter.Count(); ++i) {
+      game.h().drag(At(litter.Item(i)), At(litter.Drop_Target()), 0.5);
+      EXPECT_EQ(litter.Item(i)->tag(), 100) << "litter " << i + 1;
+    }
+    EXPECT_EQ(litter.Done(), litter.Count());
   }
 
   eng::Point At(const eng::Node* n) { return game.h().worldCentre(n); }
