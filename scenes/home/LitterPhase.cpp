@@ -7,9 +7,9 @@
 
 using eng::Point;
 
-std::vector<Point> LitterPhase::Bin_Places(int n) {
-  static const Point kPlaces[] = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
-                                  {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
+std::vector<Design_Point> LitterPhase::Bin_Places(int n) {
+  static const Design_Point kPlaces[] = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
+                                         {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
   const int count = std::clamp(n, 0, static_cast<int>(std::size(kPlaces)));
   return {kPlaces, kPlaces + count};
 }

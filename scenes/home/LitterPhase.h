@@ -39,7 +39,7 @@ class LitterPhase {
   };
 
   // Where most scenes stand the in-bin copies, in the bin layer: the first n of ten places.
-  static std::vector<eng::Point> Bin_Places(int n);
+  static std::vector<Design_Point> Bin_Places(int n);
 
   // Builds the bin layer (parked, then sliding in after 1 s over 2 s), its parts and the
   // litter, and sets the phase flag. Items go to `item_parent` and the bin layer to

@@ -8,9 +8,7 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_Gym_View;
 
-class Gym_View : public FiveToolScene {
+class Gym_View : public FiveToolScene, public Scene_Factories<Gym_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<Gym_View>(); }
-  static Gym_View* create() { return Create_Layer<Gym_View>(); }
   Gym_View();
 };

@@ -19,12 +19,13 @@ const LitterPhase::Data kLitter = {
     .hide_hint_on_pick = false,
     .hide_hint_on_drop = false};
 
-const std::vector<Point> kPoolItemsAt = {{599, 522}, {69, 361},  {855, 451},
-                                         {437, 377}, {361, 508}, {724, 356}};
+const std::vector<Design_Point> kPoolItemsAt = {{599, 522}, {69, 361},  {855, 451},
+                                                {437, 377}, {361, 508}, {724, 356}};
 // The pile at the pool's edge.
-const std::vector<Point> kPileAt = {{462, 270}, {457, 270}, {454, 278},
-                                    {450, 259}, {453, 268}, {464, 268}};
-const std::vector<Point> kDirtAt = {{453, 548}, {800, 565}, {190, 646}, {523, 276}, {290, 282}};
+const std::vector<Design_Point> kPileAt = {{462, 270}, {457, 270}, {454, 278},
+                                           {450, 259}, {453, 268}, {464, 268}};
+const std::vector<Design_Point> kDirtAt = {
+    {453, 548}, {800, 565}, {190, 646}, {523, 276}, {290, 282}};
 
 const ToolPanel::Data kPanel = {.item_pattern = "Tidora_SwimmingPool_panel_item_%d.png",
                                 .items = {{93, 545}, {80, 274}},
@@ -38,7 +39,12 @@ constexpr Point kProbeOffset{-70, -40};
 constexpr float kProbeScale = 2.0f;
 // The net snaps beside the item it scoops (window units) and rests here between catches.
 constexpr Point kScoopOffset{90, 0};
-constexpr Point kNetRest{786, 230};
+constexpr Design_Point kNetRest{786, 230};
+
+// A finished tool leaves 1500 design units to the right, at its height.
+eng::Point Exit_Point(const eng::Node* tool) {
+  return tool->position() + Point(1500.0f * shell::Fx(), 0.0f);
+}
 
 }  // namespace
 
@@ -147,9 +153,7 @@ void SwimmingPool_View::Spot_Clean() {
       {0.5f,
        [this] {
          Hint_Hide();
-         const Point at = Finger_Sprite->position();
-         Finger_Sprite->animate(
-             eng::backInOut(eng::glideTo(1.0f, Point(at.x + 1500.0f * Sx(), at.y))));
+         Tool_Exit(Finger_Sprite, 1.0f, Exit_Point(Finger_Sprite));
        }},
       {1.5f,
        [this] {
@@ -194,14 +198,14 @@ void SwimmingPool_View::Catch(int i) {
          item->setTag(2);
          item->setShown(false);
          net->setPicture(Picture(kNetHolding, i + 1));
-         Play_Sound("digging.mp3");
+         shell::Play_Effect("digging.mp3");
        }},
       {0.5f, [net, pile] { net->animate(eng::glideTo(0.5f, pile->position())); }},
       {0.5f,
        [net, pile] {
          pile->setShown(true);
          net->setPicture(kNetPicture);
-         Play_Sound("digging.mp3");
+         shell::Play_Effect("digging.mp3");
        }},
       {0.5f, [this] { Catch_Ended(); }},
   });
@@ -210,7 +214,7 @@ void SwimmingPool_View::Catch(int i) {
 void SwimmingPool_View::Catch_Ended() {
   eng::Sprite* net = Finger_Sprite;
   if (++Catch_Counter < Pool_Item_Count) {
-    net->animate(eng::glideTo(0.5f, Design(kNetRest)));
+    net->animate(eng::glideTo(0.5f, shell::Design(kNetRest)));
     const int next = First_Ready(Pool_Items);
     if (next >= 0) Hint_At(Pool_Items[next]);
     // Two catches that end together can be the last two: the earlier one's give-back must not
@@ -225,8 +229,7 @@ void SwimmingPool_View::Catch_Ended() {
   Drag_Mode = Held;
   // The net may still be on its way to the rest place after an earlier catch.
   net->stopActions();
-  const Point at = net->position();
-  net->animate(eng::backInOut(eng::glideTo(1.0f, Point(at.x + 1500.0f * Sx(), at.y))));
+  Tool_Exit(net, 1.0f, Exit_Point(net));
   for (eng::Sprite* copy : Pile_Copies) copy->animate(eng::fadeDown(1.0f));
   Burst_At({512, 384});
   Run_Later(2.5f, [this] { Level_End(); });

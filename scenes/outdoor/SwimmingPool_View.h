@@ -12,10 +12,8 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_SwimmingPool_View;
 
-class SwimmingPool_View : public PlayScene {
+class SwimmingPool_View : public PlayScene, public Scene_Factories<SwimmingPool_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<SwimmingPool_View>(); }
-  static SwimmingPool_View* create() { return Create_Layer<SwimmingPool_View>(); }
   SwimmingPool_View();
 
   // Stages: which panel tool a touch may take next.
