@@ -65,8 +65,9 @@ TEST_F(SkeletonTest, TouchOnNothingStillMovesAndLifts) {
   EXPECT_FALSE(Is_Effect_Sound_Playing);
 }
 
-TEST_F(SkeletonTest, LeavingTakesListenersAndTheWorkSoundAlong) {
+TEST_F(SkeletonTest, LeavingTakesListenersTheWorkSoundAndThePanelGlobalAlong) {
   Start();
+  ASSERT_NE(Setting_BedRoom_View, nullptr);
   Room()->Work_Sound_Start("Rubbing.mp3");
   ASSERT_EQ(LoopsPlaying(), 1u);
   eng::Runtime::instance()->switchTo(eng::Scene::make());
@@ -74,6 +75,8 @@ TEST_F(SkeletonTest, LeavingTakesListenersAndTheWorkSoundAlong) {
   EXPECT_FALSE(Is_Effect_Sound_Playing);
   EXPECT_EQ(LoopsPlaying(), 0u);
   EXPECT_EQ(eng::Runtime::instance()->input()->listenerCount(), 0u);
+  // The panel went with the scene; its global points at nothing.
+  EXPECT_EQ(Setting_BedRoom_View, nullptr);
 }
 
 }  // namespace
