@@ -200,7 +200,7 @@ void SwimmingPool_View::Catch(int i) {
          net->setPicture(Picture(kNetHolding, i + 1));
          shell::Play_Effect("digging.mp3");
        }},
-      {0.5f, [net, pile] { net->animate(eng::glideTo(0.5f, pile->position())); }},
+      {0.5f, [net, pile] { Move(net, eng::glideTo(0.5f, pile->position())); }},
       {0.5f,
        [net, pile] {
          pile->setShown(true);
@@ -214,7 +214,7 @@ void SwimmingPool_View::Catch(int i) {
 void SwimmingPool_View::Catch_Ended() {
   eng::Sprite* net = Finger_Sprite;
   if (++Catch_Counter < Pool_Item_Count) {
-    net->animate(eng::glideTo(0.5f, shell::Design(kNetRest)));
+    Move(net, eng::glideTo(0.5f, shell::Design(kNetRest)));
     const int next = First_Ready(Pool_Items);
     if (next >= 0) Hint_At(Pool_Items[next]);
     // Two catches that end together can be the last two: the earlier one's give-back must not

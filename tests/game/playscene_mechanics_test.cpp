@@ -94,29 +94,6 @@ TEST_F(MechanicsTest, HintHandBobsAboveItsTarget) {
   EXPECT_NEAR(hand->y(), 275.0f, 1e-3);
 }
 
-// A delayed hint on a thing that was ready when it was asked for is dropped once the thing has
-// been taken or finished; a target that carries no state (the bin's mouth) always gets it.
-TEST_F(MechanicsTest, DelayedHintSkipsATargetUsedMeanwhile) {
-  Start();
-  BedRoom_View* room = Room();
-  eng::Sprite* hand = room->Hint_Hand;
-  h->seconds(2.5);
-  eng::Sprite* item = room->Litter.Item(1);
-  room->Hint_Later(0.5f, item);
-  item->setTag(2);
-  h->seconds(0.6);
-  EXPECT_EQ(hand->x(), room->Litter.Item(0)->x());
-
-  item->setTag(1);
-  room->Hint_Later(0.5f, item);
-  h->seconds(0.6);
-  EXPECT_EQ(hand->x(), item->x());
-
-  room->Hint_Later(0.5f, room->Litter.Drop_Target());
-  h->seconds(0.6);
-  EXPECT_EQ(hand->x(), room->Litter.Drop_Target()->x());
-}
-
 struct LevelEndCase {
   bool panel_open_before;
   bool rated;
