@@ -96,9 +96,9 @@ void SwimmingPool_View::Touch_Began(Point p, eng::Finger*) {
     return;
   }
   if (Stage == Take_Brush && Tools.Hit(1, p)) {
-    Take_Tool(1, p, Dirt[0]);
+    Take_Tool(1, Brush, p, Dirt[0]);
   } else if (Stage == Take_Net && Tools.Hit(2, p)) {
-    Take_Tool(2, p, Pool_Items[0]);
+    Take_Tool(2, Net, p, Pool_Items[0]);
   }
 }
 
@@ -130,10 +130,10 @@ void SwimmingPool_View::Litter_Done() {
 
 // --- the tools ---
 
-void SwimmingPool_View::Take_Tool(int k, Point p, const eng::Node* first_target) {
+void SwimmingPool_View::Take_Tool(int k, int mode, Point p, const eng::Node* first_target) {
   Tools.Take(k, p);
   Hint_At(first_target);
-  Drag_Mode = k;
+  Drag_Mode = mode;
   Stage = Take_Nothing;
 }
 

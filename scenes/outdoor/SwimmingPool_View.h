@@ -44,7 +44,7 @@ class SwimmingPool_View : public PlayScene, public Scene_Factories<SwimmingPool_
 
  private:
   void Litter_Done();
-  void Take_Tool(int k, eng::Point p, const eng::Node* first_target);
+  void Take_Tool(int k, int mode, eng::Point p, const eng::Node* first_target);
   void Scrub(eng::Point p);
   void Spot_Clean();
   void Net_Moved(eng::Point p);
