@@ -1,5 +1,6 @@
 #include "scenes/outdoor/SwimmingPool_View.h"
 
+#include "eng/node_ref.h"
 #include "scenes/home/ToolWork.h"
 
 using eng::Point;
@@ -182,29 +183,44 @@ void SwimmingPool_View::Net_Moved(Point p) {
 }
 
 void SwimmingPool_View::Catch(int i) {
-  eng::Sprite* net = Finger_Sprite;
-  eng::Sprite* item = Pool_Items[i];
-  eng::Sprite* pile = Pile_Copies[i];
   Drag_Mode = Held;
-  net->stopActions();
-  net->place(item->position() + kScoopOffset);
+  Finger_Sprite->stopActions();
+  Finger_Sprite->place(Pool_Items[i]->position() + kScoopOffset);
   Hint_Hide();
+  const eng::NodeRef net(Finger_Sprite);
+  const eng::NodeRef item(Pool_Items[i]);
+  const eng::NodeRef pile(Pile_Copies[i]);
   Run_Chain({
       // The scoop: down to -45 degrees and back.
       {0.5f,
-       [net] { net->animate(eng::inOrder(eng::turnTo(0.5f, -45.0f), eng::turnTo(0.5f, 0.0f))); }},
+       [net] {
+         if (eng::Sprite* n = net.get()) {
+           n->animate(eng::inOrder(eng::turnTo(0.5f, -45.0f), eng::turnTo(0.5f, 0.0f)));
+         }
+       }},
       {1.2f,
        [net, item, i] {
-         item->setTag(2);
-         item->setShown(false);
-         net->setPicture(Picture(kNetHolding, i + 1));
+         eng::Sprite* n = net.get();
+         eng::Sprite* it = item.get();
+         if (n == nullptr || it == nullptr) return;
+         it->setTag(2);
+         it->setShown(false);
+         n->setPicture(Picture(kNetHolding, i + 1));
          shell::Play_Effect("digging.mp3");
        }},
-      {0.5f, [net, pile] { Move(net, eng::glideTo(0.5f, pile->position())); }},
       {0.5f,
        [net, pile] {
-         pile->setShown(true);
-         net->setPicture(kNetPicture);
+         eng::Sprite* n = net.get();
+         eng::Sprite* p = pile.get();
+         if (n != nullptr && p != nullptr) Move(n, eng::glideTo(0.5f, p->position()));
+       }},
+      {0.5f,
+       [net, pile] {
+         eng::Sprite* n = net.get();
+         eng::Sprite* p = pile.get();
+         if (n == nullptr || p == nullptr) return;
+         p->setShown(true);
+         n->setPicture(kNetPicture);
          shell::Play_Effect("digging.mp3");
        }},
       {0.5f, [this] { Catch_Ended(); }},
