@@ -1,6 +1,5 @@
 #include "scenes/outdoor/SwimmingPool_View.h"
 
-#include "eng/node_ref.h"
 #include "scenes/home/ToolWork.h"
 
 using eng::Point;
@@ -183,46 +182,38 @@ void SwimmingPool_View::Net_Moved(Point p) {
 }
 
 void SwimmingPool_View::Catch(int i) {
+  eng::Sprite* net = Finger_Sprite;
   Drag_Mode = Held;
-  Finger_Sprite->stopActions();
-  Finger_Sprite->place(Pool_Items[i]->position() + kScoopOffset);
+  net->stopActions();
+  net->place(Pool_Items[i]->position() + kScoopOffset);
   Hint_Hide();
-  const eng::NodeRef net(Finger_Sprite);
-  const eng::NodeRef item(Pool_Items[i]);
-  const eng::NodeRef pile(Pile_Copies[i]);
+  const Point pile_at = Pile_Copies[i]->position();
   Run_Chain({
       // The scoop: down to -45 degrees and back.
-      {0.5f,
-       [net] {
-         if (eng::Sprite* n = net.get()) {
-           n->animate(eng::inOrder(eng::turnTo(0.5f, -45.0f), eng::turnTo(0.5f, 0.0f)));
-         }
-       }},
-      {1.2f,
-       [net, item, i] {
-         eng::Sprite* n = net.get();
-         eng::Sprite* it = item.get();
-         if (n == nullptr || it == nullptr) return;
-         it->setTag(2);
-         it->setShown(false);
-         n->setPicture(Picture(kNetHolding, i + 1));
-         shell::Play_Effect("digging.mp3");
-       }},
-      {0.5f,
-       [net, pile] {
-         eng::Sprite* n = net.get();
-         eng::Sprite* p = pile.get();
-         if (n != nullptr && p != nullptr) Move(n, eng::glideTo(0.5f, p->position()));
-       }},
-      {0.5f,
-       [net, pile] {
-         eng::Sprite* n = net.get();
-         eng::Sprite* p = pile.get();
-         if (n == nullptr || p == nullptr) return;
-         p->setShown(true);
-         n->setPicture(kNetPicture);
-         shell::Play_Effect("digging.mp3");
-       }},
+      On<eng::Sprite>(0.5f, net,
+                      [](eng::Sprite& n) {
+                        n.animate(eng::inOrder(eng::turnTo(0.5f, -45.0f), eng::turnTo(0.5f, 0.0f)));
+                      }),
+      // The item is in the net.
+      On<eng::Sprite>(1.2f, Pool_Items[i],
+                      [](eng::Sprite& item) {
+                        item.setTag(2);
+                        item.setShown(false);
+                      }),
+      On<eng::Sprite>(0.0f, net,
+                      [i](eng::Sprite& n) {
+                        n.setPicture(Picture(kNetHolding, i + 1));
+                        shell::Play_Effect("digging.mp3");
+                      }),
+      On<eng::Sprite>(0.5f, net,
+                      [pile_at](eng::Sprite& n) { Move(&n, eng::glideTo(0.5f, pile_at)); }),
+      // Landed on the pile.
+      On<eng::Sprite>(0.5f, Pile_Copies[i], [](eng::Sprite& pile) { pile.setShown(true); }),
+      On<eng::Sprite>(0.0f, net,
+                      [](eng::Sprite& n) {
+                        n.setPicture(kNetPicture);
+                        shell::Play_Effect("digging.mp3");
+                      }),
       {0.5f, [this] { Catch_Ended(); }},
   });
 }
