@@ -67,7 +67,7 @@ void BathRoom_View::Create_Tool_Panel(float) {
 // --- touches ---
 
 void BathRoom_View::Touch_Began(Point p, eng::Finger*) {
-  static const Touch_Row<BathRoom_View> rows[] = {
+  static const Touch_Row<BathRoom_View> kRows[] = {
       {Mop_Floor, [](BathRoom_View& s, Point p) { s.Take_Water_Cleaner(p); }},
       {Tap_Sink, [](BathRoom_View& s,
                     Point p) { s.Open_Fixture(s.Sink_Picture, &BathRoom_View::Sink_Create, p); }},
@@ -90,12 +90,12 @@ void BathRoom_View::Touch_Began(Point p, eng::Finger*) {
       {Take_Tub_Tool_3,
        [](BathRoom_View& s, Point p) { s.Take_Fixture_Tool(s.Tub, 3, Hold_Tub_Tool_3, p); }},
   };
-  Dispatch(rows, Stage, *this, p);
+  Dispatch(kRows, Stage, *this, p);
 }
 
 void BathRoom_View::Touch_Moved(Point p, eng::Finger*) {
   // The close-ups' tools move in the close-up's own space.
-  static const Touch_Row<BathRoom_View> rows[] = {
+  static const Touch_Row<BathRoom_View> kRows[] = {
       {Hold_Cleaner, [](BathRoom_View& s, Point p) { s.Mop(p); }},
       {Hold_Sink_Tool_1, [](BathRoom_View& s, Point p) { s.Sink_Rub_1(s.Sink.Sheet.To_Local(p)); }},
       {Hold_Sink_Tool_2, [](BathRoom_View& s, Point p) { s.Sink_Spray(s.Sink.Sheet.To_Local(p)); }},
@@ -111,7 +111,7 @@ void BathRoom_View::Touch_Moved(Point p, eng::Finger*) {
       {Hold_Tub_Tool_3, [](BathRoom_View& s, Point p) { s.Tub_Rub_3(s.Tub.Sheet.To_Local(p)); }},
   };
   Finger_Sprite->place(p);
-  Dispatch(rows, Drag_Mode, *this, p);
+  Dispatch(kRows, Drag_Mode, *this, p);
 }
 
 void BathRoom_View::Open_Fixture(const eng::Sprite* picture, void (BathRoom_View::*create)(float),

@@ -150,7 +150,7 @@ bool Laudry_View::Tapped(const eng::Sprite* s, int tag, Point p) {
 }
 
 void Laudry_View::Touch_Began(Point p, eng::Finger*) {
-  static const Touch_Row<Laudry_View> rows[] = {
+  static const Touch_Row<Laudry_View> kRows[] = {
       {Tap_Cupboard,
        [](Laudry_View& s, Point p) {
          if (Tapped(s.Cupboard, 1, p)) s.Open_Cupboard();
@@ -178,11 +178,11 @@ void Laudry_View::Touch_Began(Point p, eng::Finger*) {
        }},
       {Hang_Clothes, [](Laudry_View& s, Point p) { s.To_Line.Pick(p); }},
   };
-  Dispatch(rows, Stage, *this, p);
+  Dispatch(kRows, Stage, *this, p);
 }
 
 void Laudry_View::Touch_Moved(Point p, eng::Finger*) {
-  static const Touch_Row<Laudry_View> rows[] = {
+  static const Touch_Row<Laudry_View> kRows[] = {
       {Hold_Cupboard_Cloth, [](Laudry_View& s, Point p) { s.To_Tub.Follow(p); }},
       {Hold_Dirty_Cloth, [](Laudry_View& s, Point p) { s.To_Drum.Follow(p); }},
       {Hold_Powder, [](Laudry_View& s, Point p) { s.Pour_Powder.Follow(p); }},
@@ -190,7 +190,7 @@ void Laudry_View::Touch_Moved(Point p, eng::Finger*) {
       {Hold_Clean_Cloth, [](Laudry_View& s, Point p) { s.Back_To_Tub.Follow(p); }},
       {Hold_Line_Cloth, [](Laudry_View& s, Point p) { s.To_Line.Follow(p); }},
   };
-  Dispatch(rows, Drag_Mode, *this, p);
+  Dispatch(kRows, Drag_Mode, *this, p);
 }
 
 void Laudry_View::Open_Cupboard() {
@@ -251,7 +251,7 @@ void Laudry_View::Pour(eng::Sprite* item, const Pour_Step& step) {
   const std::vector<std::string> frames = Frames(step.frames, 1, 16);
   const Pour_Step s = step;
   Run_Chain({
-      {0.5f, [this, item, s] { item->animate(eng::glideTo(0.5f, shell::Design(s.to))); }},
+      {0.5f, [item, s] { item->animate(eng::glideTo(0.5f, shell::Design(s.to))); }},
       {0.5f,
        [item, frames] { item->animate(eng::flipThrough(eng::Flipbook::make(frames, 0.1f))); }},
       // A frame run ends on its last picture; the box shows itself again.
