@@ -7,6 +7,8 @@
 #include "scenes/home/LivingRoom_View.h"
 #include "scenes/outdoor/Gym_View.h"
 #include "scenes/outdoor/SwimmingPool_View.h"
+#include "scenes/vehicles/CarCleaning_View.h"
+#include "scenes/vehicles/IceCreamTruck_View.h"
 
 // One line per level whose first scene exists; the entering overlay waits at 99 for the rest.
 namespace {
@@ -20,8 +22,10 @@ constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
     {4, &Laudry_View::createScene},
     {7, &LivingRoom_View::createScene},
+    {8, &CarCleaning_View::createScene},
     {9, &Kitchen_View::createScene},
     {11, &BathRoom_View::createScene},
+    {12, &IceCreamTruck_View::createScene},
     {13, &SwimmingPool_View::createScene},
     {14, &Gym_View::createScene},
 };

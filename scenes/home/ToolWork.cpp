@@ -23,34 +23,39 @@ void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<e
   }
 }
 
+int First_Ready_Meeting(const std::vector<eng::Sprite*>& row, const eng::Box& box) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i]->tag() == 1 && box.overlaps(row[i]->bounds())) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Tick_Sounds(PlayScene& scene, const char* file, int times, float every) {
+  if (file == nullptr || times <= 0) return;
+  scene.animate(eng::repeatTimes(
+      eng::inOrder(eng::pauseFor(every), eng::callBack([file] { shell::Play_Effect(file); })),
+      static_cast<unsigned>(times)));
+}
+
 int OneTouch::Touch(PlayScene& scene, Point p, const std::vector<eng::Sprite*>& spots,
                     std::function<void(int)> on_done) const {
   eng::Sprite* finger = scene.Finger_Sprite;
   finger->place(p);
-  const eng::Box box = finger->bounds();
-  int hit = -1;
-  for (std::size_t i = 0; i < spots.size() && hit < 0; ++i) {
-    if (spots[i]->tag() == 1 && box.overlaps(spots[i]->bounds())) {
-      hit = static_cast<int>(i);
-    }
-  }
+  const int hit = First_Ready_Meeting(spots, finger->bounds());
   if (hit < 0) return -1;
 
   eng::Sprite* spot = spots[hit];
   scene.Drag_Mode = 100;
   spot->setTag(100);
   finger->place(spot->position() + offset);
-  finger->animate(eng::loopForever(eng::flipThrough(eng::Flipbook::make(frames, frame_time))));
-  if (tick_sound != nullptr && ticks > 0) {
-    // Ticks run on the layer, so giving the tool back does not cut them.
-    const char* tick = tick_sound;
-    scene.animate(eng::repeatTimes(eng::inOrder(eng::pauseFor(tick_every), eng::callBack([tick] {
-                                                  shell::Play_Effect(tick);
-                                                })),
-                                   static_cast<unsigned>(ticks)));
+  if (motion) {
+    PlayScene::Move(finger, motion());
+  } else {
+    finger->animate(eng::loopForever(eng::flipThrough(eng::Flipbook::make(frames, frame_time))));
   }
+  Tick_Sounds(scene, tick_sound, ticks, tick_every);
   if (work_sound != nullptr) scene.Work_Sound_Start(work_sound);
-  spot->animate(eng::fadeDown(duration));
+  spot->animate(spot_exit ? spot_exit() : eng::fadeDown(duration));
   scene.Hint_Hide();
   scene.Run_Later(duration, [on_done = std::move(on_done), hit] {
     if (on_done) on_done(hit);
