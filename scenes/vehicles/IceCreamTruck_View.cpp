@@ -47,6 +47,7 @@ void IceCreamTruck_View::Init_Values() {
 }
 
 void IceCreamTruck_View::Build() {
+  Background->setTag(1);
   auto on_truck = [this](const std::string& picture, Design_Point at) {
     eng::Sprite* s = Add_Sprite(this, picture, at, 0, 1);
     s->setScale(kTruckScale * shell::Fx(), kTruckScale * shell::Fy());
