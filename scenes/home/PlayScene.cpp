@@ -21,8 +21,18 @@ eng::ActionPtr Tagged(eng::ActionPtr action, int tag) {
   return action;
 }
 
-bool Used(const eng::Node* target) {
-  return target->tag() == 2 || target->tag() == 100;
+// How a hint's target stood when the hint was asked for. It counts as used by the time the hint
+// is due when it has finished (tag 100), left the ready state it was in (tag 1 to any other), or
+// been put away (a panel item taken into the finger hides). Tags that are not state tags (a
+// panel item's tool number) are left alone.
+struct Target_State {
+  int tag = -1;
+  bool shown = false;
+};
+
+bool Used(const eng::Node* target, Target_State then) {
+  return target->tag() == 100 || (then.tag == 1 && target->tag() != 1) ||
+         (then.shown && !target->isShown());
 }
 
 }  // namespace
@@ -213,9 +223,10 @@ void PlayScene::Hint_Later(float delay, const eng::Node* target, const HintMotio
   // Kept on the hand, so the next hint motion can cancel it; the target is held by a weak
   // handle, so one detached meanwhile is never pointed at.
   const eng::NodeRef<const eng::Node> ref(target);
-  Hint_Hand->animate(Tagged(eng::inOrder(eng::pauseFor(delay), eng::callBack([this, ref, m] {
+  const Target_State then{target->tag(), target->isShown()};
+  Hint_Hand->animate(Tagged(eng::inOrder(eng::pauseFor(delay), eng::callBack([this, ref, then, m] {
                                            const eng::Node* t = ref.get();
-                                           if (t != nullptr && !Used(t)) Hint_At(t, m);
+                                           if (t != nullptr && !Used(t, then)) Hint_At(t, m);
                                          })),
                             kPendingHintTag));
 }

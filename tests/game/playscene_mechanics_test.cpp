@@ -188,3 +188,26 @@ TEST_F(MechanicsTest, AChainStepOnANodeDetachedMeanwhileDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MechanicsTest, ADelayedHintOnAPanelItemNumberedTwoShowsUntilTheItemIsTaken) {
+  Start();
+  BedRoom_View* room = Room();
+  eng::Sprite* hand = room->Hint_Hand;
+  eng::Sprite* item = room->Tools.Item(2);
+  ASSERT_EQ(item->tag(), 2);  // a panel item's tag is its tool number, not a state
+  room->Hint_Hide();
+  room->Hint_Later(0.5f, item);
+  h->seconds(1.0);
+  EXPECT_TRUE(hand->isShown());
+  EXPECT_EQ(hand->x(), item->x());
+
+  room->Hint_Hide();
+  room->Hint_Later(0.5f, item);
+  item->setShown(false);  // taken into the finger
+  h->seconds(1.0);
+  EXPECT_FALSE(hand->isShown());
+}
+
+}  // namespace
