@@ -7,6 +7,7 @@
 #include "scenes/home/LivingRoom_View.h"
 #include "scenes/outdoor/Gym_View.h"
 #include "scenes/outdoor/SwimmingPool_View.h"
+#include "scenes/pets/Fish_Care_LevelScreen_View.h"
 #include "scenes/vehicles/CarCleaning_View.h"
 #include "scenes/vehicles/IceCreamTruck_View.h"
 
@@ -20,6 +21,7 @@ struct LevelEntry {
 // clang-format off
 constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
+    {2, &Fish_Care_LevelScreen_View::createScene},
     {4, &Laudry_View::createScene},
     {7, &LivingRoom_View::createScene},
     {8, &CarCleaning_View::createScene},

@@ -117,10 +117,7 @@ void PlayScene::view_scale(float) {
 
 void PlayScene::onKeyUp(eng::Key code, eng::InputEvent*) {
   if (static_cast<int>(code) != kBackKey || !IS_KeyBack_Enabled) return;
-  IS_KeyBack_Enabled = false;
-  AdmobHelper::Hide_RectAngleBannerAd();
-  eng::Pane* overlay = PlayArea_Exit_Loading::create();
-  if (overlay != nullptr && parent() != nullptr) parent()->attach(overlay, 100000);
+  Leave_Level();
 }
 
 void PlayScene::onLeave() {
@@ -232,9 +229,18 @@ void PlayScene::Hint_Later(float delay, const eng::Node* target, const HintMotio
 }
 
 void PlayScene::Hint_Hide() {
-  if (Hint_Hand == nullptr) return;
-  Hint_Hand->stopActionsTagged(kHintMotionTag);
-  Hint_Hand->setShown(false);
+  Hint_Off(Hint_Hand);
+}
+
+void PlayScene::Hint_On(eng::Sprite* hand, const eng::Node* target) {
+  if (target == nullptr) return;
+  Hint_Run_Action(hand, target->x(), target->y());
+}
+
+void PlayScene::Hint_Off(eng::Sprite* hand) {
+  if (hand == nullptr) return;
+  hand->stopActionsTagged(kHintMotionTag);
+  hand->setShown(false);
 }
 
 void PlayScene::Level_End() {
@@ -274,6 +280,33 @@ std::vector<PlayScene::Step> PlayScene::Steps(std::initializer_list<std::vector<
 
 void PlayScene::Run_Later(float delay, std::function<void()> fn) {
   Run_Chain({{delay, std::move(fn)}});
+}
+
+// --- leaving and scene chains ---
+
+bool PlayScene::Is_Leaving() const {
+  return leaving_ || (panel_ != nullptr && panel_->IS_Home_Pressed) || shell::Is_Leaving(this);
+}
+
+void PlayScene::Leave_Level(float delay) {
+  if (Is_Leaving()) return;
+  leaving_ = true;
+  IS_KeyBack_Enabled = false;
+  auto add_overlay = [this] {
+    AdmobHelper::Hide_RectAngleBannerAd();
+    eng::Pane* overlay = PlayArea_Exit_Loading::create();
+    if (overlay != nullptr && parent() != nullptr) parent()->attach(overlay, 100000);
+  };
+  if (delay > 0.0f) {
+    Run_Later(delay, add_overlay);
+  } else {
+    add_overlay();
+  }
+}
+
+bool PlayScene::Chain_To(eng::Scene* (*next)(), eng::Transition transition) {
+  if (Is_Leaving()) return false;
+  return shell::Leave_Once(this, leaving_, next, transition);
 }
 
 // --- design space and building helpers ---

@@ -90,6 +90,10 @@ class PlayScene : public eng::Pane {
   void Hint_Later(float delay, const eng::Node* target, const HintMotion& m = Standard_Motion);
   // The hand's motion stops and the hand goes; delayed hints still to come stay.
   void Hint_Hide();
+  // Scenes with hands of their own: the standard motion at a node's position, and a hand whose
+  // motion stops as it goes (as Hint_Hide does for the scene's own hand).
+  void Hint_On(eng::Sprite* hand, const eng::Node* target);
+  static void Hint_Off(eng::Sprite* hand);
   // The last task is done: opens the scene's panel unless it is open, and 0.5 s later asks the
   // host for a rating while the user has not rated yet.
   void Level_End();
@@ -113,6 +117,17 @@ class PlayScene : public eng::Pane {
               if (T* n = ref.get()) fn(*n);
             }};
   }
+
+  // --- leaving, and scene chains (the scenes of one level handing over to each other) ---
+  // The player has asked to leave (the back key, the panel's home button, a menu's back
+  // button) or a hand-over has started: the scene makes no scene change of its own any more.
+  bool Is_Leaving() const;
+  // The way out of the level: the back key is spent and, `delay` s later, the leaving overlay
+  // goes over the scene (at once for 0). Does nothing while the scene is leaving already.
+  void Leave_Level(float delay = 0.0f);
+  // Replaces the running scene with the next one of the level's chain, once; nothing while the
+  // scene is leaving (the leaving overlay alone changes the scene then).
+  bool Chain_To(eng::Scene* (*next)(), eng::Transition transition);
 
   // --- building (design points and window factors come from shell/Shell_Common.h) ---
   // A sprite scaled by the window factors at a design point, added to `parent` at z.
@@ -173,6 +188,7 @@ class PlayScene : public eng::Pane {
   Look look_;
   std::string class_name_;
   Setting_Playarea* panel_ = nullptr;  // the one this scene made
+  bool leaving_ = false;
 };
 
 // One row of a scene's dispatch table: in state `when` (a stage or a drag mode), `run` takes the
