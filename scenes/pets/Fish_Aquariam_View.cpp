@@ -103,39 +103,39 @@ struct Fish_Aquariam_View::Decor_Move {
 };
 
 const Fish_Aquariam_View::Scoop& Fish_Aquariam_View::Bailing() {
-  static const Scoop bailing{.tub = &Fish_Aquariam_View::Water_Tub,
-                             .bucket = &Fish_Aquariam_View::Water_Bucket,
-                             .tank_level = &Fish_Aquariam_View::Tank_Water,
-                             .counter = &Fish_Aquariam_View::Water_Counter,
-                             .tub_full = kWaterTubFull,
-                             .tub_empty = kWaterTubEmpty,
-                             .tank_pattern = kTankWater,
-                             .bucket_pattern = kWaterBucket,
-                             .lift = 200.0f,
-                             .empty_mode = Drag_Bail_To_Bucket,
-                             .refill_mode = Drag_Bail,
-                             .refill_after = 1.0f,
-                             .then = &Fish_Aquariam_View::Water_Bailed};
-  return bailing;
+  static const Scoop kBailing{.tub = &Fish_Aquariam_View::Water_Tub,
+                              .bucket = &Fish_Aquariam_View::Water_Bucket,
+                              .tank_level = &Fish_Aquariam_View::Tank_Water,
+                              .counter = &Fish_Aquariam_View::Water_Counter,
+                              .tub_full = kWaterTubFull,
+                              .tub_empty = kWaterTubEmpty,
+                              .tank_pattern = kTankWater,
+                              .bucket_pattern = kWaterBucket,
+                              .lift = 200.0f,
+                              .empty_mode = Drag_Bail_To_Bucket,
+                              .refill_mode = Drag_Bail,
+                              .refill_after = 1.0f,
+                              .then = &Fish_Aquariam_View::Water_Bailed};
+  return kBailing;
 }
 
 const Fish_Aquariam_View::Scoop& Fish_Aquariam_View::Digging() {
-  static const Scoop digging{.tub = &Fish_Aquariam_View::Sand_Tub,
-                             .bucket = &Fish_Aquariam_View::Sand_Bucket,
-                             .tank_level = &Fish_Aquariam_View::Tank_Sand,
-                             .counter = &Fish_Aquariam_View::Sand_Counter,
-                             .tub_full = kSandTubFull,
-                             .tub_empty = kSandTubEmpty,
-                             .tank_pattern = kTankSand,
-                             .bucket_pattern = kSandBucket,
-                             .sound = "Rubbing.mp3",
-                             .dips_to_sand_spot = true,
-                             .lift = 330.0f,
-                             .empty_mode = Drag_Dig_To_Bucket,
-                             .refill_mode = Drag_Dig,
-                             .refill_after = 1.2f,
-                             .then = &Fish_Aquariam_View::Sand_Dug};
-  return digging;
+  static const Scoop kDigging{.tub = &Fish_Aquariam_View::Sand_Tub,
+                              .bucket = &Fish_Aquariam_View::Sand_Bucket,
+                              .tank_level = &Fish_Aquariam_View::Tank_Sand,
+                              .counter = &Fish_Aquariam_View::Sand_Counter,
+                              .tub_full = kSandTubFull,
+                              .tub_empty = kSandTubEmpty,
+                              .tank_pattern = kTankSand,
+                              .bucket_pattern = kSandBucket,
+                              .sound = "Rubbing.mp3",
+                              .dips_to_sand_spot = true,
+                              .lift = 330.0f,
+                              .empty_mode = Drag_Dig_To_Bucket,
+                              .refill_mode = Drag_Dig,
+                              .refill_after = 1.2f,
+                              .then = &Fish_Aquariam_View::Sand_Dug};
+  return kDigging;
 }
 
 Fish_Aquariam_View::Fish_Aquariam_View()
@@ -154,7 +154,7 @@ void Fish_Aquariam_View::Init_Values() {
 
 void Fish_Aquariam_View::Build() {
   Background->setTag(1);
-  Resettable.push_back(Background);
+  resettable_.push_back(Background);
   Create_Fish_Aquariam(0);
   Create_Fish_Bowl(0);
   Create_Tool_Panel(0);
@@ -165,7 +165,7 @@ void Fish_Aquariam_View::Build() {
 eng::Sprite* Fish_Aquariam_View::Add_Tank_Sprite(const std::string& picture, Design_Point at,
                                                  int z) {
   eng::Sprite* s = Add_Sprite(this, picture, at, z, 1);
-  Resettable.push_back(s);
+  resettable_.push_back(s);
   return s;
 }
 
@@ -276,7 +276,7 @@ void Fish_Aquariam_View::Swim(eng::Sprite* fish, bool in_bowl) {
   auto cross = [&](float x, const Crossing& c) {
     return eng::glideTo(c.seconds, shell::Design(x, c.height));
   };
-  auto face = [this](float seconds, bool left) {
+  auto face = [](float seconds, bool left) {
     return eng::growTo(seconds, left ? -shell::Fx() : shell::Fx(), shell::Fy());
   };
   eng::ActionPtr lap = rightwards_first
@@ -380,7 +380,7 @@ void Fish_Aquariam_View::Touch_Began(Point p, eng::Finger*) {
   using View = Fish_Aquariam_View;
   // What each stage accepts: a tool taken (it then follows the finger and a hand shows its
   // drop), a decoration moved, or the decoration buttons.
-  static const Touch_Row<View> rows[] = {
+  static const Touch_Row<View> kRows[] = {
       {Stage_Net,
        [](View& v, Point p) {
          v.Take({Tool::Net, Drag_Net_From_Tank, Hand::Tank, Aim::Tank}, p);
@@ -419,7 +419,7 @@ void Fish_Aquariam_View::Touch_Began(Point p, eng::Finger*) {
        }},
       {Stage_Decor_Looks, [](View& v, Point p) { v.Tap_Buttons(p); }},
   };
-  Dispatch(rows, Stage, *this, p);
+  Dispatch(kRows, Stage, *this, p);
 }
 
 void Fish_Aquariam_View::Take(const Take_Row& row, Point p) {
@@ -891,7 +891,7 @@ std::vector<PlayScene::Step> Fish_Aquariam_View::Dust_Rubbed() {
 }
 
 void Fish_Aquariam_View::Reset_For_Refill() {
-  for (eng::Sprite* s : Resettable) s->setTag(1);
+  for (eng::Sprite* s : resettable_) s->setTag(1);
   Decoration_Done = 0;
   Water_Counter = 4;
   Sand_Counter = 4;

@@ -170,5 +170,5 @@ class Fish_Aquariam_View : public PlayScene {
   void Reset_For_Refill();
 
   // Every sprite of the tank, the bowl and the tools, for the reset before the refill.
-  std::vector<eng::Sprite*> Resettable;
+  std::vector<eng::Sprite*> resettable_;
 };

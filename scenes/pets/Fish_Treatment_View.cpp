@@ -115,8 +115,8 @@ const treatment::Fish kFish[] = {
 }  // namespace
 
 const treatment::Fish* treatment::Fish_Data(int fish) {
-  constexpr int count = static_cast<int>(std::size(kFish));
-  return fish >= 1 && fish <= count ? &kFish[fish - 1] : nullptr;
+  constexpr int kCount = static_cast<int>(std::size(kFish));
+  return fish >= 1 && fish <= kCount ? &kFish[fish - 1] : nullptr;
 }
 
 Fish_Treatment_View::Fish_Treatment_View()

@@ -41,7 +41,7 @@ void Fish_Treatment_View::Ointment(int k, eng::Sprite* tube) {
     const float m = shell::Mean_Scale();
     Run_Chain({
         {0.2f,
-         [this, tube] {
+         [tube] {
            shell::Play_Effect("tube.mp3");
            tube->setPicture("Tidora_FishCare_tuab_3.png");
            tube->animate(eng::glideBy(0.5f, Point(66.0f * shell::Fx(), 0)));

@@ -92,17 +92,17 @@ TEST_F(FishMenus, EntriesOpenTheirScenesAndTheFlagChoosesBowlMode) {
 }
 
 TEST_F(FishMenus, TheFirstWayOutWinsAndTheMenuThenTakesNothing) {
-  enum class Act { Back_Button, Back_Key, Entry };
+  enum class Act { BackButton, BackKey, Entry };
   struct Case {
     const char* name;
     Act first, second;
   };
   const Case cases[] = {
-      {"back button twice", Act::Back_Button, Act::Back_Button},
-      {"back button, then the key", Act::Back_Button, Act::Back_Key},
-      {"back button, then an entry", Act::Back_Button, Act::Entry},
-      {"the key, then the back button", Act::Back_Key, Act::Back_Button},
-      {"the key, then an entry", Act::Back_Key, Act::Entry},
+      {"back button twice", Act::BackButton, Act::BackButton},
+      {"back button, then the key", Act::BackButton, Act::BackKey},
+      {"back button, then an entry", Act::BackButton, Act::Entry},
+      {"the key, then the back button", Act::BackKey, Act::BackButton},
+      {"the key, then an entry", Act::BackKey, Act::Entry},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,13 +110,13 @@ TEST_F(FishMenus, TheFirstWayOutWinsAndTheMenuThenTakesNothing) {
     h->seconds(1.1);  // keys are live from 1 s
     Menu* menu = Layer<Menu>();
     auto act = [&](Act a) {
-      if (a == Act::Back_Button) Tap(menu->Back_Button);
-      if (a == Act::Back_Key) h->key(6);
+      if (a == Act::BackButton) Tap(menu->Back_Button);
+      if (a == Act::BackKey) h->key(6);
       if (a == Act::Entry) Tap(menu->Entries[0]);
     };
     act(c.first);
     EXPECT_FALSE(IS_KeyBack_Enabled);
-    const bool pulse = c.first == Act::Back_Button;
+    const bool pulse = c.first == Act::BackButton;
     // The back button pulses first and brings the overlay half a second later.
     EXPECT_EQ(Overlays(), pulse ? 0 : 1);
     act(c.second);
