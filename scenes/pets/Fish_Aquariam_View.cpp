@@ -57,10 +57,9 @@ constexpr Lane kBowlLane{170, 90, 420, 70, 1.5f};
 }  // namespace
 
 // A tool taken at its stage: from then on it follows the finger, and a hint hand shows its drop.
-struct Fish_Aquariam_View::Take_Row {
+struct Fish_Aquariam_View::Pick {
   Tool tool = Tool::Net;
   int drag_mode = 0;
-  Hand hand = Hand::Tank;
   Aim aim = Aim::Tank;
   bool idle_stage = false;  // the stage is 100 while the tool is in use
 };
@@ -342,22 +341,22 @@ void Fish_Aquariam_View::Hint_Tank() {
   Hint_Run_Action(Tank_Hint, Tank_Back->x(), Tank_Back->y() + 200.0f);
 }
 
-void Fish_Aquariam_View::Point_Hand(Hand hand, Aim aim) {
+void Fish_Aquariam_View::Point_At(Aim aim) {
   switch (aim) {
     case Aim::Tank:
       Hint_Tank();
       return;
     case Aim::Foam:
-      Hint_On(Hand_Sprite(hand), Foam);
+      Hint_On(Tank_Hint, Foam);
       return;
     case Aim::Bowl:
-      Hint_On(Hand_Sprite(hand), Bowl_Top_Back);
+      Hint_On(Bowl_Hint, Bowl_Top_Back);
       return;
     case Aim::Water_Bucket:
-      Hint_On(Hand_Sprite(hand), Water_Bucket);
+      Hint_On(Tool_Hint, Water_Bucket);
       return;
     case Aim::Sand_Bucket:
-      Hint_On(Hand_Sprite(hand), Sand_Bucket);
+      Hint_On(Tool_Hint, Sand_Bucket);
       return;
   }
 }
@@ -383,11 +382,11 @@ void Fish_Aquariam_View::Touch_Began(Point p, eng::Finger*) {
   static const Touch_Row<View> kRows[] = {
       {Stage_Net,
        [](View& v, Point p) {
-         v.Take({Tool::Net, Drag_Net_From_Tank, Hand::Tank, Aim::Tank}, p);
+         v.Take({Tool::Net, Drag_Net_From_Tank, Aim::Tank}, p);
        }},
       {Stage_Bail,
        [](View& v, Point p) {
-         v.Take({Tool::Water_Tub, Drag_Bail, Hand::Tank, Aim::Tank}, p);
+         v.Take({Tool::Water_Tub, Drag_Bail, Aim::Tank}, p);
        }},
       {Stage_Decor_Out,
        [](View& v, Point p) {
@@ -395,15 +394,15 @@ void Fish_Aquariam_View::Touch_Began(Point p, eng::Finger*) {
        }},
       {Stage_Dig,
        [](View& v, Point p) {
-         v.Take({Tool::Sand_Tub, Drag_Dig, Hand::Tank, Aim::Tank}, p);
+         v.Take({Tool::Sand_Tub, Drag_Dig, Aim::Tank}, p);
        }},
       {Stage_Dust,
        [](View& v, Point p) {
-         v.Take({Tool::Remover, Drag_Dust, Hand::Tank, Aim::Foam}, p);
+         v.Take({Tool::Remover, Drag_Dust, Aim::Foam}, p);
        }},
       {Stage_Sand_Back,
        [](View& v, Point p) {
-         v.Take({Tool::Sand_Tub, Drag_Sand_Back, Hand::Tool, Aim::Sand_Bucket}, p);
+         v.Take({Tool::Sand_Tub, Drag_Sand_Back, Aim::Sand_Bucket}, p);
        }},
       {Stage_Decor_Back,
        [](View& v, Point p) {
@@ -411,28 +410,28 @@ void Fish_Aquariam_View::Touch_Began(Point p, eng::Finger*) {
        }},
       {Stage_Water_Back,
        [](View& v, Point p) {
-         v.Take({Tool::Water_Tub, Drag_Water_Back, Hand::Tool, Aim::Water_Bucket}, p);
+         v.Take({Tool::Water_Tub, Drag_Water_Back, Aim::Water_Bucket}, p);
        }},
       {Stage_Bowl_Net,
        [](View& v, Point p) {
-         v.Take({Tool::Net, Drag_Bowl_Net, Hand::Bowl, Aim::Bowl, true}, p);
+         v.Take({Tool::Net, Drag_Bowl_Net, Aim::Bowl, true}, p);
        }},
       {Stage_Decor_Looks, [](View& v, Point p) { v.Tap_Buttons(p); }},
   };
   Dispatch(kRows, Stage, *this, p);
 }
 
-void Fish_Aquariam_View::Take(const Take_Row& row, Point p) {
-  eng::Sprite* tool = Tool_Sprite(row.tool);
+void Fish_Aquariam_View::Take(const Pick& pick, Point p) {
+  eng::Sprite* tool = Tool_Sprite(pick.tool);
   if (tool->tag() != 1 || !tool->bounds().contains(p)) return;
   shell::Play_Effect("Tap.mp3");
   // Taken while it still comes in: the finger holds it from now on.
   Move(tool, eng::pauseFor(0.0f));
   tool->setTag(2);
-  if (row.idle_stage) Stage = Stage_None;
-  Drag_Mode = row.drag_mode;
+  if (pick.idle_stage) Stage = Stage_None;
+  Drag_Mode = pick.drag_mode;
   Hint_Off(Tool_Hint);
-  Point_Hand(row.hand, row.aim);
+  Point_At(pick.aim);
   tool->place(p);
 }
 

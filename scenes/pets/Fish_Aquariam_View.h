@@ -110,8 +110,10 @@ class Fish_Aquariam_View : public PlayScene {
  private:
   enum class Tool { Net, Water_Tub, Sand_Tub, Remover };
   enum class Hand { Tank, Bowl, Tool };
+  // Where a take points: the tank and the foam with the tank's hand, the bowl with the bowl's,
+  // a bucket with the tool hand.
   enum class Aim { Tank, Foam, Bowl, Water_Bucket, Sand_Bucket };
-  struct Take_Row;
+  struct Pick;
   struct Drop_Row;
   struct Scoop;
   struct Decor_Move;
@@ -119,7 +121,7 @@ class Fish_Aquariam_View : public PlayScene {
   eng::Sprite* Tool_Sprite(Tool tool) const;
   eng::Sprite* Hand_Sprite(Hand hand) const;
   eng::Sprite* Tool_In_Finger() const;
-  void Point_Hand(Hand hand, Aim aim);
+  void Point_At(Aim aim);
   void Hint_Tank();
   eng::Sprite* Add_Tank_Sprite(const std::string& picture, Design_Point at, int z);
   void Swim(eng::Sprite* fish, bool in_bowl);
@@ -130,7 +132,7 @@ class Fish_Aquariam_View : public PlayScene {
   void Sink(eng::Sprite* tool);
 
   // Touches.
-  void Take(const Take_Row& row, eng::Point p);
+  void Take(const Pick& pick, eng::Point p);
   void Tap_Decoration(const Decor_Move& move, eng::Point p);
   void Tap_Buttons(eng::Point p);
   void Rub_Dust();
