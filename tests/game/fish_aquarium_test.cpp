@@ -184,24 +184,17 @@ TEST_F(Aquarium, BowlModeNetsTheFishBackAndDressesThreeDecorationsWithoutEnd) {
 }
 
 TEST_F(Aquarium, LeavingDuringTheEndKeepsTheAquariumCleaned) {
-  for (const bool home : {false, true}) {
-    SCOPED_TRACE(home ? "home" : "back key");
+  for (const Way way : {Way::BackKey, Way::Home}) {
+    SCOPED_TRACE(way == Way::Home ? "home" : "back key");
     Open(false);
     ASSERT_NO_FATAL_FAILURE(fishplay::Clean_Up_To_Last_Pour(*h, *v));
     ASSERT_NO_FATAL_FAILURE(fishplay::Last_Pour(*h, *v));
-    if (home) {
-      Tap(Setting_Fish_Aquariam_View->setting_button);
-      h->seconds(1.0);
-      Tap(Setting_Fish_Aquariam_View->panel_items[1]);
-    } else {
-      h->key(6);
-    }
+    Leave(way, Setting_Fish_Aquariam_View);
     h->seconds(3.0);
     EXPECT_TRUE(IS_Fish_Aquariam_Compete);
     EXPECT_EQ(Overlays(), 1);
     ASSERT_TRUE(Wait_For("Level_Screen", 11.0));
-    const auto& scenes = h->rec().scenes;
-    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "Fish_Care_LevelScreen_View"), 0);
+    EXPECT_EQ(Ran("Fish_Care_LevelScreen_View"), 0u);
   }
 }
 

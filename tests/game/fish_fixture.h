@@ -14,6 +14,7 @@
 #include "eng/engine.h"
 #include "eng/headless.h"
 #include "playscene_fixture.h"
+#include "shell/Setting_Playarea.h"
 
 namespace fish_test {
 
@@ -100,6 +101,21 @@ class FishScene : public ::testing::Test {
     h->tap(c.x, c.y);
   }
   void Tap(eng::Point p) { h->tap(p.x, p.y); }
+  // The two ways out of a play scene: the back key, or home on its opened settings panel.
+  enum class Way { BackKey, Home };
+  void Leave(Way way, const Setting_Playarea* panel) {
+    if (way == Way::BackKey) {
+      h->key(6);
+      return;
+    }
+    Tap(panel->setting_button);
+    h->seconds(1.0);  // every press locks the panel for 1 s
+    Tap(panel->panel_items[1]);
+  }
+  std::size_t Ran(const std::string& name) const {
+    const auto& scenes = h->rec().scenes;
+    return static_cast<std::size_t>(std::count(scenes.begin(), scenes.end(), name));
+  }
 
   eng::Headless* h = nullptr;
 

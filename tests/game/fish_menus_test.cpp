@@ -23,10 +23,6 @@ class FishMenus : public FishScene {
     return eng::Runtime::instance()->inTransition() &&
            t.kind == eng::Transition::Kind::ClockSweep && t.duration == 1.0f;
   }
-  bool Ran(const std::string& name) const {
-    const auto& scenes = h->rec().scenes;
-    return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
-  }
 };
 
 TEST_F(FishMenus, BothMenusShowTheirPicturesAndReportTheirNames) {
@@ -126,7 +122,7 @@ TEST_F(FishMenus, TheFirstWayOutWinsAndTheMenuThenTakesNothing) {
     EXPECT_EQ(Taps(), pulse ? 1u : 0u);
     h->seconds(1.5);
     EXPECT_EQ(Overlays(), 1);
-    EXPECT_FALSE(Ran("Fish_Aquariam_View"));
+    EXPECT_EQ(Ran("Fish_Aquariam_View"), 0u);
   }
 }
 
@@ -141,7 +137,7 @@ TEST_F(FishMenus, OneTouchOnTwoButtonsChangesTheSceneOnce) {
   h->seconds(0.5);
   EXPECT_EQ(Overlays(), 1);
   h->seconds(1.5);
-  EXPECT_FALSE(Ran("Fish_Aquariam_View"));
+  EXPECT_EQ(Ran("Fish_Aquariam_View"), 0u);
 
   // The fish menu tests its fish first.
   Start(&FishMenu::createScene);
@@ -152,7 +148,7 @@ TEST_F(FishMenus, OneTouchOnTwoButtonsChangesTheSceneOnce) {
   EXPECT_EQ(Fish_No_In_Treatment, 3);
   ASSERT_TRUE(Wait_For("Fish_Treatment_View", 1.1));
   EXPECT_EQ(Layer<Fish_Treatment_View>()->Fish_Number, 3);
-  EXPECT_FALSE(Ran("Fish_Care_LevelScreen_View"));
+  EXPECT_EQ(Ran("Fish_Care_LevelScreen_View"), 0u);
 }
 
 TEST_F(FishMenus, ATreatedFishsButtonIsDead) {

@@ -254,25 +254,18 @@ TEST_F(Treatment, RubbingLowersEveryTargetUnderTheToolUntilItGoes) {
 }
 
 TEST_F(Treatment, LeavingDuringTheInjectionKeepsTheFishTreated) {
-  for (const bool home : {false, true}) {
-    SCOPED_TRACE(home ? "home" : "back key");
+  for (const Way way : {Way::BackKey, Way::Home}) {
+    SCOPED_TRACE(way == Way::Home ? "home" : "back key");
     Treat(3);
     ASSERT_NO_FATAL_FAILURE(fishplay::Treat_Up_To_Syringe(*h, *v));
     ASSERT_NO_FATAL_FAILURE(fishplay::Inject(*h, *v));
     h->seconds(1.0);
-    if (home) {
-      Tap(Setting_Fish_Treatment_View->setting_button);
-      h->seconds(1.0);
-      Tap(Setting_Fish_Treatment_View->panel_items[1]);
-    } else {
-      h->key(6);
-    }
+    Leave(way, Setting_Fish_Treatment_View);
     h->seconds(4.5);
     EXPECT_TRUE(Fish_No_Treatment_Complete[3]);
     EXPECT_EQ(Overlays(), 1);
     ASSERT_TRUE(Wait_For("Level_Screen", 11.0));
-    const auto& scenes = h->rec().scenes;
-    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "Fish_Treatment_LevelScreen_View"), 0);
+    EXPECT_EQ(Ran("Fish_Treatment_LevelScreen_View"), 0u);
     // The banner the overlay showed is hidden again by the overlay's end.
     EXPECT_EQ(h->rec().countHost("show_RectAngle_BannerAd"), 1u);
     EXPECT_GE(h->rec().countHost("hide_RectAngle_BannerAd"), 2u);
