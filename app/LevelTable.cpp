@@ -5,6 +5,7 @@
 #include "scenes/home/Kitchen_View.h"
 #include "scenes/home/Laudry_View.h"
 #include "scenes/home/LivingRoom_View.h"
+#include "scenes/outdoor/BasketBall_View.h"
 #include "scenes/outdoor/Gym_View.h"
 #include "scenes/outdoor/SwimmingPool_View.h"
 #include "scenes/pets/Fish_Care_LevelScreen_View.h"
@@ -26,6 +27,7 @@ constexpr LevelEntry kLevels[] = {
     {7, &LivingRoom_View::createScene},
     {8, &CarCleaning_View::createScene},
     {9, &Kitchen_View::createScene},
+    {10, &BasketBall_View::createScene},
     {11, &BathRoom_View::createScene},
     {12, &IceCreamTruck_View::createScene},
     {13, &SwimmingPool_View::createScene},

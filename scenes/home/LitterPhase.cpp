@@ -21,7 +21,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
   if (item_parent == nullptr) item_parent = &scene;
   if (bin_parent == nullptr) bin_parent = &scene;
 
-  bin_layer_ = scene.Add_Sheet(bin_parent, data_.parked_at, 4);
+  bin_layer_ = scene.Add_Sheet(bin_parent, data_.parked_at, data_.bin_z);
   active_ = true;
   bin_layer_->animate(
       eng::inOrder(eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(0, 0)))));
@@ -31,6 +31,7 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
     const int n = static_cast<int>(i) + 1;
     items_.push_back(scene.Add_Sprite(item_parent, PlayScene::Picture(data_.item_pattern, n),
                                       data_.items[i], data_.item_z, 1));
+    homes_.push_back(items_.back()->position());
     eng::Sprite* copy = scene.Add_Sprite(bin_layer_, PlayScene::Picture(data_.copy_pattern, n),
                                          data_.copies[i], 10, 1);
     copy->setScale(0.0f, 0.0f);
@@ -52,7 +53,7 @@ void LitterPhase::Pick(Point p) {
     item->place(q);
     item->setTag(2);
     if (data_.hide_hint_on_pick) scene_->Hint_Hide();
-    scene_->Hint_Later(0.2f, drop_target_);
+    scene_->Hint_Later(0.2f, drop_target_, data_.hint);
   }
 }
 
@@ -63,7 +64,7 @@ void LitterPhase::Drag(Point p) {
     eng::Sprite* item = items_[i];
     if (item->tag() != 2) continue;
     item->place(q);
-    item->setDepth(10);
+    item->setDepth(data_.carried_z);
     const eng::Node* carried = data_.finger_box && scene_->Finger_Sprite != nullptr
                                    ? static_cast<const eng::Node*>(scene_->Finger_Sprite)
                                    : item;
@@ -80,8 +81,13 @@ Point LitterPhase::In_Bin_Layer(Point layer_point) const {
 void LitterPhase::Bin(int i) {
   if (data_.hide_hint_on_drop) scene_->Hint_Hide();
   const int next = PlayScene::First_Ready(items_);
-  if (next >= 0) scene_->Hint_At(items_[next]);
-  scene_->Burst_On(drop_target_);
+  if (next >= 0) scene_->Hint_At(items_[next], data_.hint);
+  if (data_.burst_delay > 0.0f) {
+    scene_->Burst_Point = drop_target_->position();
+    scene_->tickOnce(&PlayScene::partice, data_.burst_delay);
+  } else {
+    scene_->Burst_On(drop_target_);
+  }
   ++done_;
 
   eng::Sprite* item = items_[i];
@@ -93,6 +99,15 @@ void LitterPhase::Bin(int i) {
   item->setTag(100);
   copies_[i]->animate(eng::growTo(0.5f, 0.6f * m));
   if (done_ == Count() && on_all_binned) on_all_binned();
+}
+
+void LitterPhase::Give_Back() {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i]->tag() != 2) continue;
+    items_[i]->setTag(1);
+    items_[i]->place(homes_[i]);
+    items_[i]->setDepth(data_.item_z);
+  }
 }
 
 void LitterPhase::End(float delay) {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "eng/engine.h"
+#include "scenes/home/PlayScene.h"
 #include "shell/Shell_Common.h"
-
-class PlayScene;
 
 class LitterPhase {
  public:
@@ -27,7 +26,9 @@ class LitterPhase {
     std::vector<Bin_Picture> in_front{{"Tidora_Dustbin.png", {111, 145}}};
     Design_Point drop_at{109, 266};  // the bin's mouth ("DustbinDummy.png" at 0.3)
     eng::Point parked_at{2000, 0};   // raw
+    int bin_z = 4;                   // the bin layer's z in its parent
     int item_z = 5;
+    int carried_z = 10;  // an item's z while it follows the finger
     // A drop is tested with the finger's box (else with the held item's).
     bool finger_box = true;
     // A pick converts the touch into the bin layer's space; else the point is taken as it is,
@@ -36,6 +37,10 @@ class LitterPhase {
     // Variants of the hint steps.
     bool hide_hint_on_pick = true;
     bool hide_hint_on_drop = true;
+    HintMotion hint = Standard_Motion;  // at the bin after a pick, at the next item after a drop
+    // The burst for a drop: at once, or this many seconds after the latest drop (drops in
+    // between move the wait on, so a quick run of drops ends in one burst).
+    float burst_delay = 0.0f;
   };
 
   // Where most scenes stand the in-bin copies, in the bin layer: the first n of ten places.
@@ -54,6 +59,10 @@ class LitterPhase {
   // After the last drop, on_all_binned runs (still inside the move).
   void Drag(eng::Point p);
   std::function<void()> on_all_binned;
+
+  // Touch ended: every taken item goes back where it lay at the start, ready again (scenes whose
+  // litter does not stay where the finger lets go of it).
+  void Give_Back();
 
   // Clears the flag, hides the hint hand and sends the bin layer back out, `delay` s from now.
   void End(float delay);
@@ -76,6 +85,7 @@ class LitterPhase {
   eng::Sprite* drop_target_ = nullptr;
   std::vector<eng::Sprite*> items_;
   std::vector<eng::Sprite*> copies_;
+  std::vector<eng::Point> homes_;  // each item's place after the build
   int done_ = 0;
   bool active_ = false;
 };
