@@ -16,6 +16,18 @@ const std::vector<Point> kLitterAt = {{114, 327}, {583, 404}, {506, 584}, {394, 
 const std::vector<Point> kInBinAt = {{971, 373}, {916, 350}, {841, 352}, {953, 355}, {915, 339},
                                      {833, 346}, {897, 383}, {863, 366}, {901, 360}, {913, 369}};
 
+// The floor's checkpoints, in scan order: a row leftwards along the top, down the left side,
+// back up through the left half, along the bottom, back through the right half, three last.
+// Every one is met by the mop head somewhere with the finger inside the window.
+const std::vector<Point> kFloorCheckpoints = {
+    {586, 349}, {522, 332}, {454, 323}, {397, 304}, {272, 286}, {204, 275}, {131, 264}, {55, 245},
+    {62, 200},  {85, 158},  {128, 122}, {217, 87},  {262, 120}, {235, 170}, {170, 205}, {250, 225},
+    {330, 255}, {420, 265}, {500, 275}, {460, 215}, {390, 190}, {320, 165}, {355, 128}, {425, 118},
+    {495, 112}, {565, 110}, {635, 113}, {705, 120}, {775, 130}, {845, 143}, {915, 158}, {987, 176},
+    {945, 228}, {880, 262}, {815, 292}, {745, 320}, {672, 340}, {630, 290}, {700, 262}, {770, 236},
+    {840, 210}, {900, 195}, {820, 170}, {745, 175}, {690, 210}, {600, 240}, {560, 300}, {571, 162},
+    {630, 181}, {330, 227}};
+
 const Point kCleanerParked{1500, 349};
 const Point kCleanerHome{902, 349};
 const Point kMopOffset{-50, -210};  // window units from the finger

@@ -13,6 +13,18 @@ const std::vector<Point> kBasketCopiesAt = {{891, 223}, {840, 225}, {799, 227}, 
 const std::vector<Point> kFootCopiesAt = {{134, 226}, {189, 225}, {239, 230}, {281, 225}};
 const float kDropHeight = 1000;  // window units above its rest place where a ball waits
 
+// The stand's checkpoints over the wood, in scan order: the right edge's middle, the top edge
+// leftwards, down the left edge, along the bottom, up the right edge, back leftwards through the
+// upper middle, rows through the middle, three last.
+const std::vector<Point> kStandCheckpoints = {
+    {792, 530}, {724, 693}, {642, 685}, {564, 672}, {504, 660}, {444, 648}, {377, 627}, {380, 575},
+    {383, 520}, {385, 465}, {387, 411}, {460, 415}, {535, 420}, {610, 425}, {680, 430}, {751, 435},
+    {765, 490}, {770, 545}, {758, 600}, {736, 652}, {670, 630}, {600, 625}, {530, 615}, {470, 610},
+    {426, 605}, {440, 570}, {500, 572}, {560, 575}, {620, 578}, {680, 580}, {730, 575}, {720, 522},
+    {660, 520}, {600, 518}, {540, 515}, {480, 512}, {430, 510}, {440, 470}, {500, 468}, {560, 466},
+    {620, 468}, {680, 470}, {730, 472}, {660, 600}, {500, 590}, {600, 490}, {520, 490}, {474, 538},
+    {606, 600}, {628, 547}};
+
 const std::vector<Point> kSlatsAt = {{564, 550}, {556, 620}, {556, 540}, {570, 433}};
 const Point kStandToolHome{177, 253};
 const Point kNewNetAt{513, 360};
