@@ -11,15 +11,17 @@ Setting_Playarea* Setting_BasketBall_View = nullptr;
 
 namespace {
 
-const std::vector<Point> kLitterAt = {{114, 327}, {583, 404}, {506, 584}, {394, 470}, {353, 291},
-                                      {114, 521}, {604, 674}, {971, 563}, {620, 207}, {804, 701}};
-const std::vector<Point> kInBinAt = {{971, 373}, {916, 350}, {841, 352}, {953, 355}, {915, 339},
-                                     {833, 346}, {897, 383}, {863, 366}, {901, 360}, {913, 369}};
+const std::vector<Design_Point> kLitterAt = {{114, 327}, {583, 404}, {506, 584}, {394, 470},
+                                             {353, 291}, {114, 521}, {604, 674}, {971, 563},
+                                             {620, 207}, {804, 701}};
+const std::vector<Design_Point> kInBinAt = {{971, 373}, {916, 350}, {841, 352}, {953, 355},
+                                            {915, 339}, {833, 346}, {897, 383}, {863, 366},
+                                            {901, 360}, {913, 369}};
 
 // The floor's checkpoints, in scan order: a row leftwards along the top, down the left side,
 // back up through the left half, along the bottom, back through the right half, three last.
 // Every one is met by the mop head somewhere with the finger inside the window.
-const std::vector<Point> kFloorCheckpoints = {
+const std::vector<Design_Point> kFloorCheckpoints = {
     {586, 349}, {522, 332}, {454, 323}, {397, 304}, {272, 286}, {204, 275}, {131, 264}, {55, 245},
     {62, 200},  {85, 158},  {128, 122}, {217, 87},  {262, 120}, {235, 170}, {170, 205}, {250, 225},
     {330, 255}, {420, 265}, {500, 275}, {460, 215}, {390, 190}, {320, 165}, {355, 128}, {425, 118},
@@ -28,8 +30,8 @@ const std::vector<Point> kFloorCheckpoints = {
     {840, 210}, {900, 195}, {820, 170}, {745, 175}, {690, 210}, {600, 240}, {560, 300}, {571, 162},
     {630, 181}, {330, 227}};
 
-const Point kCleanerParked{1500, 349};
-const Point kCleanerHome{902, 349};
+const Design_Point kCleanerParked{1500, 349};
+const Design_Point kCleanerHome{902, 349};
 const Point kMopOffset{-50, -210};  // window units from the finger
 
 // The court bob: below the target's point, sinking 50 units and back, 1 s each way.
@@ -99,7 +101,7 @@ void BasketBall_View::Create_World(float) {
 void BasketBall_View::Create_Tool(float) {
   Floor_Cleaner = Add_Sprite(this, "Tidora_FloorCleaner_use.png", kCleanerParked, 30, 1);
   Mop_Hit_Box = Add_Sprite(this, "DustbinDummy.png", kCleanerHome, 30, 1);
-  Mop_Hit_Box->setScale(0.35f * Sx(), 0.2f * Sy());
+  Mop_Hit_Box->setScale(0.35f * shell::Fx(), 0.2f * shell::Fy());
   Mop_Hit_Box->setAngle(15.0f);
   Mop_Hit_Box->setShown(false);
   Stand_Tool = Add_Sprite(Stand_CloseUp, "Tidora_basketball_stand_Cleaning_Tool_Anim_1.png",
@@ -145,15 +147,15 @@ void BasketBall_View::Litter_Moved(Point p, eng::Finger*) {
 void BasketBall_View::Litter_Done() {
   Litter.End(1.0f);
   Current = Task::Floor;
-  Floor_Cleaner->animate(
-      eng::inOrder(eng::pauseFor(3.0f), eng::backInOut(eng::glideTo(1.0f, Design(kCleanerHome)))));
+  Floor_Cleaner->animate(eng::inOrder(
+      eng::pauseFor(3.0f), eng::backInOut(eng::glideTo(1.0f, shell::Design(kCleanerHome)))));
 }
 
 // --- the floor ---
 
 void BasketBall_View::Floor_Began(Point p) {
   if (Floor_Cleaner->tag() != 1 || !Floor_Cleaner->bounds().contains(p)) return;
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Floor_Cleaner->setTag(2);
   setMask();
   Floor_Cleaner->place(p);

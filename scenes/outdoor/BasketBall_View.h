@@ -17,10 +17,8 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_BasketBall_View;
 
-class BasketBall_View : public PlayScene {
+class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<BasketBall_View>(); }
-  static BasketBall_View* create() { return Create_Layer<BasketBall_View>(); }
   BasketBall_View();
 
   void Create_World(float);

@@ -7,16 +7,16 @@ using eng::Point;
 
 namespace {
 
-const std::vector<Point> kBasketballsAt = {{705, 372}, {248, 499}, {946, 334}, {536, 566}};
-const std::vector<Point> kFootballsAt = {{48, 561}, {158, 327}, {536, 373}, {360, 632}};
-const std::vector<Point> kBasketCopiesAt = {{891, 223}, {840, 225}, {799, 227}, {752, 228}};
-const std::vector<Point> kFootCopiesAt = {{134, 226}, {189, 225}, {239, 230}, {281, 225}};
+const std::vector<Design_Point> kBasketballsAt = {{705, 372}, {248, 499}, {946, 334}, {536, 566}};
+const std::vector<Design_Point> kFootballsAt = {{48, 561}, {158, 327}, {536, 373}, {360, 632}};
+const std::vector<Design_Point> kBasketCopiesAt = {{891, 223}, {840, 225}, {799, 227}, {752, 228}};
+const std::vector<Design_Point> kFootCopiesAt = {{134, 226}, {189, 225}, {239, 230}, {281, 225}};
 const float kDropHeight = 1000;  // window units above its rest place where a ball waits
 
 // The stand's checkpoints over the wood, in scan order: the right edge's middle, the top edge
 // leftwards, down the left edge, along the bottom, up the right edge, back leftwards through the
 // upper middle, rows through the middle, three last.
-const std::vector<Point> kStandCheckpoints = {
+const std::vector<Design_Point> kStandCheckpoints = {
     {792, 530}, {724, 693}, {642, 685}, {564, 672}, {504, 660}, {444, 648}, {377, 627}, {380, 575},
     {383, 520}, {385, 465}, {387, 411}, {460, 415}, {535, 420}, {610, 425}, {680, 430}, {751, 435},
     {765, 490}, {770, 545}, {758, 600}, {736, 652}, {670, 630}, {600, 625}, {530, 615}, {470, 610},
@@ -25,9 +25,9 @@ const std::vector<Point> kStandCheckpoints = {
     {620, 468}, {680, 470}, {730, 472}, {660, 600}, {500, 590}, {600, 490}, {520, 490}, {474, 538},
     {606, 600}, {628, 547}};
 
-const std::vector<Point> kSlatsAt = {{564, 550}, {556, 620}, {556, 540}, {570, 433}};
-const Point kStandToolHome{177, 253};
-const Point kNewNetAt{513, 360};
+const std::vector<Design_Point> kSlatsAt = {{564, 550}, {556, 620}, {556, 540}, {570, 433}};
+const Design_Point kStandToolHome{177, 253};
+const Design_Point kNewNetAt{513, 360};
 const float kScrubTop = 588;  // a touch higher up scrubs along this line
 
 // The stand task's bob on the stand itself: from the stand's point down 100 and 150 units.
@@ -52,12 +52,12 @@ void BasketBall_View::Stand_Bob(const eng::Node* target) {
 
 void BasketBall_View::Build_Ball_Layer() {
   Ball_Layer = Add_Sheet(this, {2000, 0}, 100);
-  auto ball = [this](const char* pattern, int k, Point rest) {
+  auto ball = [this](const char* pattern, int k, Design_Point rest) {
     eng::Sprite* b = Add_Sprite(Ball_Layer, Picture(pattern, k), rest, 150, 1);
     b->place(b->position() + Point(0, kDropHeight));
     return b;
   };
-  auto copy = [this](const char* pattern, int k, Point at) {
+  auto copy = [this](const char* pattern, int k, Design_Point at) {
     eng::Sprite* c = Add_Sprite(Ball_Layer, Picture(pattern, k), at, 125, 1);
     c->setScale(0.0f);
     return c;
@@ -78,9 +78,9 @@ void BasketBall_View::Build_Ball_Layer() {
   Footballs.Front =
       Add_Sprite(Ball_Layer, "Tidora_basketball_FootBall_Front.png", {210, 120}, 130, 1);
   for (auto [rack, at] :
-       {std::pair{&Basketballs, Point(810, 230)}, {&Footballs, Point(210, 230)}}) {
+       {std::pair{&Basketballs, Design_Point(810, 230)}, {&Footballs, Design_Point(210, 230)}}) {
     rack->Target = Add_Sprite(Ball_Layer, "DustbinDummy.png", at, 130, 1);
-    rack->Target->setScale(0.5f * Sx(), 0.2f * Sy());
+    rack->Target->setScale(0.5f * shell::Fx(), 0.2f * shell::Fy());
     rack->Target->setShown(false);
   }
   Basketballs.Copy_Scale = 0.6f;
@@ -140,7 +140,7 @@ void BasketBall_View::Ball_Began(Point p) {
           if (b->tag() == 2) b->setTag(1);
         }
       }
-      Play_Sound("Tap.mp3");
+      shell::Play_Effect("Tap.mp3");
       Held_Rack = rack;
       Held = i;
       ball->setTag(2);
@@ -164,7 +164,7 @@ void BasketBall_View::Ball_Moved(Point p, eng::Finger*) {
 void BasketBall_View::Place_Ball(Rack& rack, int k) {
   eng::Sprite* ball = rack.Balls[k];
   eng::Sprite* copy = rack.Copies[k];
-  const float m = Mean_Scale();
+  const float m = shell::Mean_Scale();
   ball->setTag(100);
   Hint_Hide();
   ball->animate(eng::together(eng::growTo(0.5f, 0.6f * m), eng::glideTo(0.5f, copy->position()),
@@ -214,7 +214,7 @@ void BasketBall_View::Stand_Began(Point p) {
   for (std::size_t i = 0; i < Slats.size(); ++i) {
     eng::Sprite* slat = Slats[i];
     if (slat->tag() != 1 || !slat->bounds().contains(p)) continue;
-    Play_Sound("Tap.mp3");
+    shell::Play_Effect("Tap.mp3");
     slat->setTag(2);
     slat->animate(eng::fadeDown(0.5f));
     Hint_Hide();
@@ -224,11 +224,11 @@ void BasketBall_View::Stand_Began(Point p) {
   const bool slats_off =
       std::all_of(Slats.begin(), Slats.end(), [](const eng::Sprite* s) { return s->tag() == 2; });
   if (slats_off && Net->tag() == 1 && Net->bounds().contains(p)) {
-    Play_Sound("Tap.mp3");
+    shell::Play_Effect("Tap.mp3");
     Net->setTag(2);
     Net->setPicture("Tidora_basketball_stand_Jali.png");
-    Net->place(Design(kNewNetAt));
-    Stand_Tool->animate(eng::backInOut(eng::glideTo(1.0f, Design(kStandToolHome))));
+    Net->place(shell::Design(kNewNetAt));
+    Stand_Tool->animate(eng::backInOut(eng::glideTo(1.0f, shell::Design(kStandToolHome))));
     Hint_Hide();
     // The hand waits for the tool to come to rest and points at it from the right, on screen.
     Run_Later(1.0f, [this] {
@@ -244,9 +244,9 @@ void BasketBall_View::Stand_Began(Point p) {
 }
 
 void BasketBall_View::Open_Stand() {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Stand->setTag(2);
-  Stand_CloseUp->animate(eng::growTo(0.5f, Mean_Scale()));
+  Stand_CloseUp->animate(eng::growTo(0.5f, shell::Mean_Scale()));
   Hint_Hide();
   Run_Later(1.0f, [this] {
     if (Slats[0]->tag() == 1) Stand_Bob(Slats[0]);
@@ -254,7 +254,7 @@ void BasketBall_View::Open_Stand() {
 }
 
 void BasketBall_View::Take_Stand_Tool() {
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   Stand_Tool->setTag(2);
   setMask();
   Current = Task::Scrubbing;
