@@ -207,6 +207,7 @@ void PlayScene::Hint_Motion(eng::Sprite* hand, float x, float y, const HintMotio
   round.push_back(eng::glideTo(m.each, at + m.first));
   if (m.reveal == HintMotion::Reveal::Between_Moves) round.push_back(eng::reveal());
   round.push_back(eng::glideTo(m.each, at + m.second));
+  if (m.snap_back) round.push_back(eng::glideTo(0.0f, at + m.first));
   hand->animate(Tagged(eng::loopForever(eng::inOrderOf(std::move(round))), kHintMotionTag));
 }
 

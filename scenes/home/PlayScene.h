@@ -37,6 +37,9 @@ struct HintMotion {
   bool stop_first = true;   // stop and hide the hand before placing it
   bool place_first = true;  // put the hand at target + start; else it moves from where it stands
   Reveal reveal = Reveal::Before_Moves;
+  // After the second move the hand is back at target + first at once, so it shows a drag from
+  // the first point to the second rather than a swing between them.
+  bool snap_back = false;
 };
 // Standard: above the target, bobbing 50 units with a period of 1 s.
 inline constexpr HintMotion Standard_Motion{};

@@ -147,8 +147,8 @@ void BasketBall_View::Litter_Moved(Point p, eng::Finger*) {
 void BasketBall_View::Litter_Done() {
   Litter.End(1.0f);
   Current = Task::Floor;
-  Floor_Cleaner->animate(eng::inOrder(
-      eng::pauseFor(3.0f), eng::backInOut(eng::glideTo(1.0f, shell::Design(kCleanerHome)))));
+  Move(Floor_Cleaner, eng::inOrder(eng::pauseFor(3.0f), eng::backInOut(eng::glideTo(
+                                                            1.0f, shell::Design(kCleanerHome)))));
 }
 
 // --- the floor ---
@@ -158,6 +158,7 @@ void BasketBall_View::Floor_Began(Point p) {
   shell::Play_Effect("Tap.mp3");
   Floor_Cleaner->setTag(2);
   setMask();
+  Floor_Cleaner->stopActions();  // taken on its way in, it stays in the finger
   Floor_Cleaner->place(p);
   Hint_Hide();
   Is_Effect_Sound_Playing = false;
@@ -182,8 +183,9 @@ void BasketBall_View::Floor_Clean() {
 }
 
 void BasketBall_View::Floor_Handover() {
-  Floor_Cleaner->animate(eng::inOrder(
-      eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(2000, Floor_Cleaner->y())))));
+  Move(Floor_Cleaner,
+       eng::inOrder(eng::pauseFor(1.0f),
+                    eng::backInOut(eng::glideTo(2.0f, Point(2000, Floor_Cleaner->y())))));
 }
 
 void BasketBall_View::setMask() {}

@@ -103,13 +103,13 @@ void BasketBall_View::Build_Stand() {
 
 void BasketBall_View::Ball_Task_Start() {
   Current = Task::Balls;
-  Ball_Layer->animate(
-      eng::inOrder(eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(0, 0)))));
+  Move(Ball_Layer,
+       eng::inOrder(eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(0, 0)))));
   for (int i = 0; i < Balls_Per_Kind; ++i) {
     for (eng::Sprite* ball : {Footballs.Balls[i], Basketballs.Balls[i]}) {
       const float fall = 0.9f + 0.6f * static_cast<float>(eng::random32()) / 4294967295.0f;
       const Point rest = ball->position() - Point(0, kDropHeight);
-      ball->animate(eng::inOrder(eng::pauseFor(3.5f), eng::bounceOut(eng::glideTo(fall, rest))));
+      Move(ball, eng::inOrder(eng::pauseFor(3.5f), eng::bounceOut(eng::glideTo(fall, rest))));
     }
   }
   Hint_Hide();
@@ -119,12 +119,12 @@ void BasketBall_View::Ball_Hint() {
   eng::Sprite* first = Basketballs.Balls[0];
   // A player quick enough to have taken it already needs no hint.
   if (first->tag() != 1) return;
-  Hint_Hide();
-  const Point from = first->position() + Point(0, 100);
-  Hint_Hand->place(from);
-  Hint_Hand->animate(eng::loopForever(
-      eng::inOrder(eng::reveal(), eng::glideTo(1.0f, from),
-                   eng::glideTo(1.0f, Basketballs.Target->position()), eng::glideTo(0.0f, from))));
+  // A drag from just below basketball 1 to its rack.
+  Hint_At(first, {.start = {0, 100},
+                  .first = {0, 100},
+                  .second = Basketballs.Target->position() - first->position(),
+                  .each = 1.0f,
+                  .snap_back = true});
 }
 
 void BasketBall_View::Ball_Began(Point p) {
@@ -167,8 +167,8 @@ void BasketBall_View::Place_Ball(Rack& rack, int k) {
   const float m = shell::Mean_Scale();
   ball->setTag(100);
   Hint_Hide();
-  ball->animate(eng::together(eng::growTo(0.5f, 0.6f * m), eng::glideTo(0.5f, copy->position()),
-                              eng::conceal()));
+  Move(ball, eng::together(eng::growTo(0.5f, 0.6f * m), eng::glideTo(0.5f, copy->position()),
+                           eng::conceal()));
   copy->animate(eng::growTo(0.5f, rack.Copy_Scale * m));
   // The burst shows at this ball's copy, whatever is picked in the meantime.
   Run_Later(1.0f, [this, &rack, copy] { Ball_Placed(rack, copy); });
@@ -194,8 +194,8 @@ void BasketBall_View::Balls_All_Placed() {
   Burst_Point = Point(512, 384);  // window point
   partice();
   Current = Task::None;
-  Ball_Layer->animate(
-      eng::inOrder(eng::pauseFor(2.0f), eng::backInOut(eng::glideTo(2.0f, Point(2000, 0)))));
+  Move(Ball_Layer,
+       eng::inOrder(eng::pauseFor(2.0f), eng::backInOut(eng::glideTo(2.0f, Point(2000, 0)))));
 }
 
 // --- the stand ---
@@ -228,14 +228,11 @@ void BasketBall_View::Stand_Began(Point p) {
     Net->setTag(2);
     Net->setPicture("Tidora_basketball_stand_Jali.png");
     Net->place(shell::Design(kNewNetAt));
-    Stand_Tool->animate(eng::backInOut(eng::glideTo(1.0f, shell::Design(kStandToolHome))));
+    Move(Stand_Tool, eng::backInOut(eng::glideTo(1.0f, shell::Design(kStandToolHome))));
     Hint_Hide();
     // The hand waits for the tool to come to rest and points at it from the right, on screen.
-    Run_Later(1.0f, [this] {
-      if (Stand_Tool->tag() != 1) return;
-      Hint_Hand->setAngle(90.0f);
-      Hint_At(Stand_Tool, kFromRight);
-    });
+    Hint_Hand->setAngle(90.0f);
+    Hint_Later(1.0f, Stand_Tool, kFromRight);
     return;
   }
   if (Net->tag() == 2 && Stand_Tool->tag() == 1 && Stand_Tool->bounds().contains(p)) {
@@ -248,9 +245,8 @@ void BasketBall_View::Open_Stand() {
   Stand->setTag(2);
   Stand_CloseUp->animate(eng::growTo(0.5f, shell::Mean_Scale()));
   Hint_Hide();
-  Run_Later(1.0f, [this] {
-    if (Slats[0]->tag() == 1) Stand_Bob(Slats[0]);
-  });
+  Hint_Hand->setAngle(-90.0f);
+  Hint_Later(1.0f, Slats[0], kFromLeft);
 }
 
 void BasketBall_View::Take_Stand_Tool() {
@@ -285,8 +281,8 @@ void BasketBall_View::Wood_Clean() {
 void BasketBall_View::Stand_Done() {
   Stand->setPicture("Tidora_basketball_stand_Final.png");
   // Its frames keep playing on the way out.
-  Stand_Tool->animate(
-      eng::inOrder(eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(2000, 0)))));
+  Move(Stand_Tool,
+       eng::inOrder(eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(2000, 0)))));
 }
 
 void BasketBall_View::Closing() {
