@@ -209,6 +209,8 @@ TEST_F(Court, PlaysFromTheLevelMapToItsEnd) {
   game.seconds(1.0);  // on its way to the basketball rack
   EXPECT_GT(Hand().x, 705);
   EXPECT_LT(Hand().y, 472);
+  game.seconds(1.0);  // and back at the ball at once, to show the drag again
+  EXPECT_EQ(Hand(), Point(705, 472));
 
   // Basketball 1: the hand bobs at its rack while it is held; its copy shows and its burst
   // comes a second later, at the copy; then the hand points at the first football.
