@@ -78,6 +78,8 @@ Point BasketBall_View::Mop_At(Point p) {
 // --- building ---
 
 void BasketBall_View::Create_World(float) {
+  Floor_Eraser.on_complete = [this] { Floor_Clean(); };
+  Floor_Eraser.Build(*this, {.capacity = 50, .points = kFloorCheckpoints});
   Court_Dust = Add_Sprite(this, "Tidora_basketball_CordFloorDust.png", {517, 177}, 10);
   Litter.on_all_binned = [this] { Litter_Done(); };
   Litter.Build(*this, {.item_pattern = "Tidora_basketball_dast_%d.png",
@@ -169,12 +171,11 @@ void BasketBall_View::Floor_Moved(Point p, eng::Finger* touch) {
   if (Floor_Cleaner->tag() != 2 || !Floor_Cleaner->bounds().contains(p)) return;
   Mop_Hit_Box->place(Mop_At(p));
   Floor_Cleaner->place(p);
-  (void)touch;  // the erase step and the marking scan come with the eraser
+  Floor_Eraser.Erase(Mop_Hit_Box, touch->point(), touch->previousPoint());
 }
 
 void BasketBall_View::Floor_Clean() {
   Current = Task::None;
-  Work_Sound_Stop();
   Run_Chain({
       {1.5f, [this] { Floor_Handover(); }},
       {3.0f, [this] { Ball_Task_Start(); }},
@@ -188,4 +189,12 @@ void BasketBall_View::Floor_Handover() {
                     eng::backInOut(eng::glideTo(2.0f, Point(2000, Floor_Cleaner->y())))));
 }
 
-void BasketBall_View::setMask() {}
+void BasketBall_View::setMask() {
+  if (Current == Task::Floor) {
+    Floor_Eraser.Start();
+    Floor_Eraser.Mask({Background, Court_Dust}, Court_Dust);
+  } else {
+    Wood_Eraser.Start();
+    Wood_Eraser.Mask({Dirty_Wood}, Dirty_Wood);
+  }
+}

@@ -13,6 +13,7 @@
 
 #include "scenes/home/LitterPhase.h"
 #include "scenes/home/PlayScene.h"
+#include "scenes/vehicles/CheckpointEraser.h"
 
 class Setting_Playarea;
 extern Setting_Playarea* Setting_BasketBall_View;
@@ -23,8 +24,8 @@ class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View
 
   void Create_World(float);
   void Create_Tool(float);
-  // Fills the eraser texture of the task that starts: the floor's with the background and the
-  // court dust, the stand's with the dirty wood; the dirt drawn is hidden.
+  // Fills the eraser texture of the task that starts, which begins erasing: the floor's with the
+  // background and the court dust, the wood's with the dirty wood; the dirt drawn is hidden.
   void setMask();
 
   enum class Task {
@@ -49,7 +50,8 @@ class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View
 
   LitterPhase Litter;
 
-  // The floor.
+  // The floor: its eraser's texture lies under everything on the court at z 3.
+  CheckpointEraser Floor_Eraser;
   eng::Sprite* Court_Dust = nullptr;
   eng::Sprite* Floor_Cleaner = nullptr;  // tag 1 until taken, then 2
   eng::Sprite* Mop_Hit_Box = nullptr;    // the floor's erase probe
@@ -64,7 +66,9 @@ class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View
   Rack* Held_Rack = nullptr;
   int Held = -1;
 
-  // The stand.
+  // The stand. Its wood has an eraser of its own whose texture lies in the close-up, over the
+  // wood and under the slats, the net and the tool.
+  CheckpointEraser Wood_Eraser;
   eng::Sprite* Stand = nullptr;  // on the court; tag 2 once tapped
   eng::ColourPane* Stand_CloseUp = nullptr;
   eng::Sprite* Stand_Backdrop = nullptr;

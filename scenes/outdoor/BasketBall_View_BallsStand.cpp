@@ -95,6 +95,11 @@ void BasketBall_View::Build_Stand() {
       Add_Sprite(Stand_CloseUp, "Tidora_basketball_stand_CleanWood.png", {561, 552}, 130, 1);
   Dirty_Wood =
       Add_Sprite(Stand_CloseUp, "Tidora_basketball_stand_DirtyWood.png", {561, 552}, 130, 1);
+  // Right after the dirty wood, so the erasing shows over the wood and under all that follows.
+  Wood_Eraser.on_complete = [this] { Wood_Clean(); };
+  Wood_Eraser.Build(
+      *this,
+      {.capacity = 50, .points = kStandCheckpoints, .parent = Stand_CloseUp, .texture_z = 130});
   Slats = Add_Row(Stand_CloseUp, "Tidora_basketball_stand_Wood_%d.png", kSlatsAt, 130);
   Net = Add_Sprite(Stand_CloseUp, "Tidora_basketball_stand_BrokenJali.png", {549, 253}, 130, 1);
 }
@@ -265,13 +270,12 @@ void BasketBall_View::Scrub_Moved(Point p, eng::Finger* touch) {
   const Point probe = Stand_Probe_At(p);
   Stand_Tool->place({p.x + 80, std::min(p.y, kScrubTop) - 220});
   Stand_Probe->place(probe);
-  (void)touch;  // the erase step and the marking scan come with the eraser
+  Wood_Eraser.Erase(Stand_Probe, touch->point(), touch->previousPoint());
 }
 
 void BasketBall_View::Wood_Clean() {
   Hint_Hide();
   Current = Task::None;
-  Work_Sound_Stop();
   Run_Chain({
       {1.5f, [this] { Stand_Done(); }},
       {3.0f, [this] { Closing(); }},

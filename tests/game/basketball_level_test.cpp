@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "eng/canvas.h"
 #include "scenes/outdoor/BasketBall_View.h"
 #include "shell/Setting_Playarea.h"
 #include "support/LevelTest.h"
@@ -36,6 +37,33 @@ class Court : public testkit::LevelTest<BasketBall_View> {
     return b.left() >= 0 && b.right() <= 1024 && b.bottom() >= 0 && b.top() <= 768;
   }
   std::size_t Rubbing_Loops() { return Effects("Rubbing.mp3"); }
+  static eng::Rgba Texel(const CheckpointEraser& e, Point p) {
+    return e.Texture()->pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  static bool Clear(const CheckpointEraser& e) {
+    const std::vector<std::uint8_t>& rgba = e.Texture()->rgba();
+    return std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t v) { return v == 0; });
+  }
+  // How many of the eraser's checkpoints the probe meets for some touch inside the window, the
+  // probe put where `probe_at` puts it for that touch.
+  static int Reachable(const CheckpointEraser& e, const eng::Node* probe,
+                       Point (*probe_at)(Point)) {
+    const eng::Box box = probe->bounds();
+    int reached = 0;
+    for (int k = 0; k < e.Count(); ++k) {
+      const eng::Box target = e.Checkpoint(k)->bounds();
+      bool met = false;
+      for (float x = 0; x < 1024 && !met; x += 4) {
+        for (float y = 0; y < 768 && !met; y += 4) {
+          eng::Box at = box;
+          at.origin = at.origin + (probe_at({x, y}) - probe->position());
+          met = at.overlaps(target);
+        }
+      }
+      reached += met;
+    }
+    return reached;
+  }
 
   // Every piece of litter into the bin, one stroke each.
   void Bin_Litter() {
@@ -64,7 +92,7 @@ class Court : public testkit::LevelTest<BasketBall_View> {
   // Takes the cleaner and erases the floor in strokes to and fro along the court, the mop head
   // 50 left of and 210 below the finger, until the floor is clean.
   void Erase_Floor() {
-    Tap(c->Floor_Cleaner);
+    if (c->Floor_Cleaner->tag() == 1) Tap(c->Floor_Cleaner);
     ASSERT_EQ(c->Floor_Cleaner->tag(), 2);
     std::vector<Point> path{c->Floor_Cleaner->position()};
     bool rightwards = false;
@@ -175,6 +203,14 @@ TEST_F(Court, LitterGoesIntoTheBinThatSlidesIn) {
   EXPECT_FALSE(c->Hint_Hand->isShown());
 }
 
+TEST_F(Court, EveryCheckpointCanBeReachedWithTheFingerInTheWindow) {
+  // A task completes at 45 of its 50: every one of them lies within the probe's reach, the
+  // floor's mop head 50 left of and 210 below the finger, the stand's probe 90 right of it and
+  // 70 above it, no higher than y 658.
+  EXPECT_EQ(Reachable(c->Floor_Eraser, c->Mop_Hit_Box, &BasketBall_View::Mop_At), 50);
+  EXPECT_EQ(Reachable(c->Wood_Eraser, c->Stand_Probe, &BasketBall_View::Stand_Probe_At), 50);
+}
+
 TEST_F(Court, SettingsPanelGlobalIsClearedOnLeaving) {
   game.seconds(1.5);
   EXPECT_NE(Setting_BasketBall_View, nullptr);
@@ -188,11 +224,33 @@ TEST_F(Court, PlaysFromTheLevelMapToItsEnd) {
   EXPECT_EQ(Bursts(), 1u);  // the drops came quicker than a second apart
   EXPECT_EQ(c->Floor_Cleaner->position(), Point(902, 349));
 
-  // The floor.
+  // The floor. Taken, the cleaner copies the court and its dust into the eraser texture, and
+  // the dust itself hides.
+  const CheckpointEraser& floor = c->Floor_Eraser;
+  EXPECT_TRUE(Clear(floor));
+  Tap(c->Floor_Cleaner);
+  EXPECT_FALSE(c->Court_Dust->isShown());
+  EXPECT_EQ(Texel(floor, {517, 177}), eng::placeholderColor("Tidora_basketball_CordFloorDust.png"));
+  EXPECT_EQ(Texel(floor, {512, 600}), eng::placeholderColor("Tidora_basketball_Bg.jpg"));
+  // A stroke along the top of the court erases under the mop head and marks what it meets.
+  game.h().drag({902, 349}, {700, 540}, 0.3);
+  game.h().drag({700, 540}, {300, 540}, 0.5);
+  EXPECT_GT(floor.Done(), 0);
+  EXPECT_LT(floor.Done(), 45);
+  EXPECT_EQ(Texel(floor, BasketBall_View::Mop_At({300, 540})).a, 0);
+  EXPECT_EQ(Rubbing_Loops(), 2u);                    // once a stroke
+  EXPECT_EQ(testkit::loopsPlaying(game.rec()), 0u);  // the lift stopped it
+  // Off the cleaner the finger does nothing; back on it, the erasing goes on without a tap.
+  const int marked = floor.Done();
+  game.h().drag({800, 700}, {600, 650}, 0.3);
+  EXPECT_EQ(floor.Done(), marked);
+  EXPECT_EQ(c->Floor_Cleaner->position(), Point(300, 540));
   ASSERT_NO_FATAL_FAILURE(Erase_Floor());
+  EXPECT_EQ(floor.Done(), 45);
+  EXPECT_TRUE(Clear(floor));
   EXPECT_EQ(Taps(), 11u);
   EXPECT_EQ(c->Current, Task::None);
-  EXPECT_GE(Rubbing_Loops(), 1u);
+  EXPECT_EQ(Rubbing_Loops(), 3u);
   EXPECT_EQ(testkit::loopsPlaying(game.rec()), 0u);
   EXPECT_EQ(Bursts(), 1u);  // no burst marks the clean floor
   game.seconds(4.5);        // the cleaner leaves; the ball task starts
@@ -281,11 +339,31 @@ TEST_F(Court, PlaysFromTheLevelMapToItsEnd) {
   EXPECT_GT(Hand().x, 177);
   EXPECT_TRUE(Hand_On_Screen());
 
-  // The tool scrubs the wood clean.
+  // The tool scrubs the wood. The erasing shows in the close-up: its texture lies over the
+  // wood and under the tool (and the hand, above the whole close-up), and holds the dirty wood.
+  const CheckpointEraser& wood = c->Wood_Eraser;
+  const std::vector<eng::Node*> parts = c->Stand_CloseUp->children();
+  const auto place = [&parts](const eng::Node* n) {
+    return std::find(parts.begin(), parts.end(), n) - parts.begin();
+  };
+  EXPECT_GT(place(wood.Texture()), place(c->Dirty_Wood));
+  EXPECT_LT(place(wood.Texture()), place(c->Stand_Tool));
   Tap(c->Stand_Tool);
   EXPECT_EQ(c->Stand_Tool->tag(), 2);
   EXPECT_EQ(c->Current, Task::Scrubbing);
+  EXPECT_FALSE(c->Dirty_Wood->isShown());
+  const eng::Rgba dirty = eng::placeholderColor("Tidora_basketball_stand_DirtyWood.png");
+  EXPECT_EQ(Texel(wood, {561, 552}), dirty);
+  EXPECT_EQ(Texel(wood, {512, 100}).a, 0);  // nothing but the wood
+  // Above y 588 the finger scrubs along that line.
+  game.h().drag({400, 700}, {420, 720}, 0.2);
+  EXPECT_EQ(c->Stand_Probe->position(), Point(510, 658));
+  EXPECT_EQ(c->Stand_Tool->position(), Point(500, 368));
+  EXPECT_EQ(Texel(wood, {510, 658}).a, 0);
+  EXPECT_EQ(Texel(wood, {561, 552}), dirty);
   ASSERT_NO_FATAL_FAILURE(Scrub_Wood());
+  EXPECT_EQ(wood.Done(), 45);
+  EXPECT_TRUE(Clear(wood));
   EXPECT_EQ(c->Current, Task::None);
   EXPECT_EQ(testkit::loopsPlaying(game.rec()), 0u);
 
@@ -301,6 +379,7 @@ TEST_F(Court, PlaysFromTheLevelMapToItsEnd) {
   EXPECT_EQ(c->Stand_CloseUp->scale(), 0.0f);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
   EXPECT_EQ(Taps(), 27u);  // 26 taps of the player's, and the panel's as it opens
+  EXPECT_EQ(Rubbing_Loops(), 5u);
   EXPECT_EQ(Bursts(), 10u);
   game.seconds(3.0);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
