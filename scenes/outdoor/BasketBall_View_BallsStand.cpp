@@ -176,7 +176,9 @@ void BasketBall_View::Place_Ball(Rack& rack, int k) {
                            eng::conceal()));
   copy->animate(eng::growTo(0.5f, rack.Copy_Scale * m));
   // The burst shows at this ball's copy, whatever is picked in the meantime.
-  Run_Later(1.0f, [this, &rack, copy] { Ball_Placed(rack, copy); });
+  Run_Later(1.0f, [this, &rack, copy = eng::NodeRef(copy)] {
+    if (eng::Sprite* at = copy.get()) Ball_Placed(rack, at);
+  });
 }
 
 void BasketBall_View::Ball_Placed(Rack& rack, eng::Sprite* copy) {
