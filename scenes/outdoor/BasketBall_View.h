@@ -21,6 +21,7 @@ extern Setting_Playarea* Setting_BasketBall_View;
 class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View> {
  public:
   BasketBall_View();
+  void onLeave() override;
 
   void Create_World(float);
   void Create_Tool(float);
@@ -36,7 +37,7 @@ class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View
     Stand,      // the stand, its slats, the net and the stand tool answer taps
     Scrubbing,  // the stand tool erases the dirty wood
   };
-  Task Current = Task::Litter;
+  Task Current = Task::None;
 
   // One rack and its four balls; ball k goes into copy k.
   struct Rack {
@@ -89,9 +90,6 @@ class BasketBall_View : public PlayScene, public Scene_Factories<BasketBall_View
   void Touch_Began(eng::Point p, eng::Finger* touch) override;
   void Touch_Moved(eng::Point p, eng::Finger* touch) override;
   void Touch_Ended(eng::Point p, eng::Finger* touch) override;
-
- public:
-  void onLeave() override;
 
  private:
   // What the touches do while a task runs; a missing handler does nothing.

@@ -146,6 +146,22 @@ class Court : public testkit::LevelTest<BasketBall_View> {
     ASSERT_EQ(c->Current, Task::None) << "the wood is not clean";
   }
 
+  // The rest of the stand task, the slats in any order, to the level end and its rating request.
+  void Finish_Stand() {
+    if (c->Stand->tag() == 1) Tap(c->Stand);
+    game.seconds(0.6);
+    for (eng::Sprite* slat : c->Slats) Tap(slat);
+    Tap(c->Net);
+    ASSERT_EQ(c->Net->tag(), 2);
+    game.seconds(1.1);
+    Tap(c->Stand_Tool);
+    ASSERT_EQ(c->Current, Task::Scrubbing);
+    ASSERT_NO_FATAL_FAILURE(Scrub_Wood());
+    game.seconds(5.0);
+    EXPECT_TRUE(Setting_BasketBall_View->panel_open);
+    EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 1u);
+  }
+
   BasketBall_View* c = nullptr;
 };
 
@@ -419,9 +435,10 @@ TEST_F(Court, BallLetGoShortOfItsRackCanBeTakenAgain) {
   game.h().up(0, 0);
   EXPECT_EQ(Burst(Bursts() - 1), Point(840, 225));
 
-  // The rest, basketball 1 among them, and the level goes on to the stand.
+  // The rest, basketball 1 among them, and the level goes on to its end.
   ASSERT_NO_FATAL_FAILURE(Rack_All());
   EXPECT_EQ(first->tag(), 100);
+  ASSERT_NO_FATAL_FAILURE(Finish_Stand());
 }
 
 TEST_F(Court, StandPartsDoNothingBeforeTheStandIsTapped) {
@@ -435,7 +452,7 @@ TEST_F(Court, StandPartsDoNothingBeforeTheStandIsTapped) {
   EXPECT_EQ(c->Net->tag(), 1);
   EXPECT_EQ(Taps(), taps);
   EXPECT_EQ(Hand().x, 798);
-  // The net does nothing before the four slats are off, the tool nothing before the new net.
+  // Open, the net does nothing before the four slats are off.
   Tap(c->Stand);
   game.seconds(0.6);
   Tap(c->Net);
@@ -444,6 +461,7 @@ TEST_F(Court, StandPartsDoNothingBeforeTheStandIsTapped) {
   Tap(c->Net);
   EXPECT_EQ(c->Net->tag(), 2);
   EXPECT_EQ(Taps(), taps + 6);
+  ASSERT_NO_FATAL_FAILURE(Finish_Stand());
 }
 
 }  // namespace
