@@ -415,14 +415,8 @@ class Raster {
     Affine inv = m.inverse();
     const IRect clip = clips_.back();
 
-    Point corners[4] = {m.apply({0, 0}), m.apply({lw, 0}), m.apply({0, lh}), m.apply({lw, lh})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Point& c : corners) {
-      minX = std::min(minX, c.x);
-      maxX = std::max(maxX, c.x);
-      minY = std::min(minY, c.y);
-      maxY = std::max(maxY, c.y);
-    }
+    const Box hull = m.applyToRect(Box(0, 0, lw, lh));
+    const float minX = hull.left(), maxX = hull.right(), minY = hull.bottom(), maxY = hull.top();
     // Bounds first brought into int range; clips lie well inside it.
     auto lower = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1.0f, 1e9f))); };
     auto upper = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1.0f, 1e9f))); };
