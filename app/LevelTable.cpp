@@ -6,6 +6,7 @@
 #include "scenes/home/Laudry_View.h"
 #include "scenes/home/LivingRoom_View.h"
 #include "scenes/outdoor/BasketBall_View.h"
+#include "scenes/outdoor/Garden_View.h"
 #include "scenes/outdoor/Gym_View.h"
 #include "scenes/outdoor/SwimmingPool_View.h"
 #include "scenes/pets/Fish_Care_LevelScreen_View.h"
@@ -24,6 +25,7 @@ constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
     {2, &Fish_Care_LevelScreen_View::createScene},
     {4, &Laudry_View::createScene},
+    {5, &Garden_View::createScene},
     {7, &LivingRoom_View::createScene},
     {8, &CarCleaning_View::createScene},
     {9, &Kitchen_View::createScene},

@@ -23,8 +23,8 @@ void LitterPhase::Build(PlayScene& scene, Data data, eng::Node* item_parent,
 
   bin_layer_ = scene.Add_Sheet(bin_parent, data_.parked_at, data_.bin_z);
   active_ = true;
-  bin_layer_->animate(
-      eng::inOrder(eng::pauseFor(1.0f), eng::backInOut(eng::glideTo(2.0f, Point(0, 0)))));
+  bin_layer_->animate(eng::inOrder(eng::pauseFor(data_.slide_in_after),
+                                   eng::backInOut(eng::glideTo(data_.slide_in_time, Point(0, 0)))));
 
   for (const Bin_Picture& b : data_.behind) scene.Add_Sprite(bin_layer_, b.picture, b.at, 10);
   for (std::size_t i = 0; i < data_.items.size(); ++i) {
@@ -53,7 +53,11 @@ void LitterPhase::Pick(Point p) {
     item->place(q);
     item->setTag(2);
     if (data_.hide_hint_on_pick) scene_->Hint_Hide();
-    scene_->Hint_Later(0.2f, drop_target_, data_.hint);
+    if (data_.pick_hint_after > 0.0f) {
+      scene_->Hint_Later(data_.pick_hint_after, drop_target_, data_.hint);
+    } else {
+      scene_->Hint_At(drop_target_, data_.hint);
+    }
   }
 }
 
@@ -112,7 +116,7 @@ void LitterPhase::Give_Back() {
 
 void LitterPhase::End(float delay) {
   active_ = false;
-  bin_layer_->animate(
-      eng::inOrder(eng::pauseFor(delay), eng::backInOut(eng::glideTo(2.0f, data_.parked_at))));
+  bin_layer_->animate(eng::inOrder(
+      eng::pauseFor(delay), eng::backInOut(eng::glideTo(data_.slide_out_time, data_.parked_at))));
   scene_->Hint_Hide();
 }

@@ -41,12 +41,17 @@ class LitterPhase {
     // The burst for a drop: at once, or this many seconds after the latest drop (drops in
     // between move the wait on, so a quick run of drops ends in one burst).
     float burst_delay = 0.0f;
+    float pick_hint_after = 0.2f;  // a pick points the hand at the bin this long after; 0: at once
+    // The bin layer's slides (back-in-out): in after a wait, and out again.
+    float slide_in_after = 1.0f;
+    float slide_in_time = 2.0f;
+    float slide_out_time = 2.0f;
   };
 
   // Where most scenes stand the in-bin copies, in the bin layer: the first n of ten places.
   static std::vector<Design_Point> Bin_Places(int n);
 
-  // Builds the bin layer (parked, then sliding in after 1 s over 2 s), its parts and the
+  // Builds the bin layer (parked, then sliding in as the data says), its parts and the
   // litter, and sets the phase flag. Items go to `item_parent` and the bin layer to
   // `bin_parent` (both the scene layer unless given).
   void Build(PlayScene& scene, Data data, eng::Node* item_parent = nullptr,

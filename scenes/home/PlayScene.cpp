@@ -42,6 +42,9 @@ PlayScene::PlayScene(Look look, const char* class_name) : look_(look), class_nam
 bool PlayScene::setUp() {
   if (!eng::Pane::setUp()) return false;
   IS_KeyBack_Enabled = true;
+  // A stroke held while the last scene was replaced may have left the flag set; it would keep
+  // this scene's first work sound from starting.
+  Is_Effect_Sound_Playing = false;
   // The squeeze scales about the middle of the top edge, so the top stays where it is.
   setPivot(Point(0.5f, 1.0f));
 

@@ -10,14 +10,7 @@ void Rubbing::Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<e
   for (std::size_t i = 0; i < spots.size(); ++i) {
     eng::Sprite* spot = spots[i];
     if (spot->tag() != 1 || !box.overlaps(spot->bounds())) continue;
-    if (spot->alpha() > floor) {
-      spot->setAlpha(spot->alpha() - step);
-      if (hide_hint) scene.Hint_Hide();
-      scene.Work_Sound_Start(work_sound);
-      continue;
-    }
-    scene.Work_Sound_Stop();
-    spot->setAlpha(0);
+    if (!Rub_Once(scene, spot)) continue;
     spot->setTag(clean_tag);
     if (on_clean) on_clean(static_cast<int>(i));
   }
@@ -35,6 +28,18 @@ void Tick_Sounds(PlayScene& scene, const char* file, int times, float every) {
   scene.animate(eng::repeatTimes(
       eng::inOrder(eng::pauseFor(every), eng::callBack([file] { shell::Play_Effect(file); })),
       static_cast<unsigned>(times)));
+}
+
+bool Rubbing::Rub_Once(PlayScene& scene, eng::Sprite* spot) const {
+  if (spot->alpha() > floor) {
+    spot->setAlpha(spot->alpha() - step);
+    if (hide_hint) scene.Hint_Hide();
+    scene.Work_Sound_Start(work_sound);
+    return false;
+  }
+  scene.Work_Sound_Stop();
+  spot->setAlpha(0);
+  return true;
 }
 
 int OneTouch::Touch(PlayScene& scene, Point p, const std::vector<eng::Sprite*>& spots,

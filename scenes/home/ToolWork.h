@@ -22,6 +22,9 @@ struct Rubbing {
 
   void Rub(PlayScene& scene, const eng::Node* rubber, const std::vector<eng::Sprite*>& spots,
            const std::function<void(int)>& on_clean) const;
+  // One rubbing move on one spot the scene has found in contact, whatever its tag: lowers it,
+  // or at the floor stops the work sound and clears it (opacity 0). True once it is clear.
+  bool Rub_Once(PlayScene& scene, eng::Sprite* spot) const;
 };
 
 // Index of the first sprite of the row, in row order, that is ready (tag 1) and whose box meets

@@ -1,0 +1,219 @@
+#include "scenes/outdoor/GardenRod.h"
+
+#include "scenes/outdoor/Garden_View.h"
+
+using eng::Point;
+
+namespace {
+
+using Stage = GardenRod::Stage;
+using Drag = GardenRod::Drag;
+using Part = GardenRod::Part;
+
+const char* const kCrack = "Tidora_GARDEN_Slide_Crack.png";
+const char* const kSmoke = "Tidora_GARDEN_horse_smok_1.png";
+const char* const kFire = "Tidora_GARDEN_Fire_1.png";
+const char* const kPart = "Tidora_GARDEN_Level_5_Tool_3_Tool_%d.png";
+constexpr Point kCracksAt[2] = {{509, 407}, {234, 294}};
+constexpr Point kSmokeAt[2] = {{509, 484}, {237, 396}};
+constexpr Point kFiresAt[2] = {{499, 481}, {231, 374}};
+constexpr Point kSlotsAt[GardenRod::Part_Count] = {{500, 396}, {380, 293}, {516, 289}, {645, 322}};
+constexpr Point kPartsAt[GardenRod::Part_Count] = {{923, 624}, {928, 473}, {934, 344}, {933, 214}};
+
+const Rubbing kShowerRub{.work_sound = "shower_playing.mp3", .clean_tag = 2, .hide_hint = true};
+const Rubbing kSteamerRub{.work_sound = "hairDryer.mp3", .clean_tag = 2, .hide_hint = true};
+const Rubbing kCrackRub{.clean_tag = 2, .hide_hint = true};
+
+}  // namespace
+
+GardenSubLevel::Panel_Data GardenRod::Panel() const {
+  return {
+      .tool_pattern = "Tidora_GARDEN_Level_5_Tool_%d.png",
+      .tools = {
+          {{931, 625}, {0.35f, 0.35f}}, {{946, 523}, {0.8f, 0.8f}}, {{929, 382}}, {{919, 217}}}};
+}
+
+void GardenRod::Build() {
+  Rod_Figure = Add("Tidora_GARDEN_rod_Char.png", {362, 340});
+  Broken_Piece = Add("Tidora_GARDEN_rod_Broken.png", {214, 470});
+  // One smoke and one fire animation, shared by both spots of each.
+  auto smoke =
+      eng::Flipbook::make(PlayScene::Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6), 0.1f);
+  auto fire = eng::Flipbook::make(PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16), 0.1f);
+  for (int k = 0; k < 2; ++k) {
+    Cracks[k] = Add(kCrack, kCracksAt[k]);
+    Smoke[k] = Add(kSmoke, kSmokeAt[k]);
+    Smoke[k]->setAlpha(0);
+    g.Loop_Frames(Smoke[k], smoke);
+    Fires[k] = Add(kFire, kFiresAt[k]);
+    g.Loop_Frames(Fires[k], fire);
+  }
+  Build_Popup();
+}
+
+void GardenRod::Build_Popup() {
+  Popup = g.New_Close_Up(1000);
+  eng::Sprite* backdrop = g.Add_Sprite(Popup, "Tidora_Black_BG.jpg", {512, 384}, 0, 1);
+  backdrop->setAlpha(150);
+  g.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Popup.png", {512, 384}, 0, 1);
+  g.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Shadow.png", {512, 384}, 0, 1);
+  g.Add_Sprite(Popup, "Tidora_Tool_Panel.png", {926, 437}, 0, 1);
+  for (int k = 1; k <= Part_Count; ++k) {
+    const std::string picture = PlayScene::Picture(kPart, k);
+    Slots[k - 1] = g.Add_Sprite(Popup, picture, kSlotsAt[k - 1], 0, 1);
+    Slots[k - 1]->setAlpha(0);
+    Parts[k - 1] = g.Add_Sprite(Popup, picture, kPartsAt[k - 1], 10, 1);
+  }
+  for (int k = 2; k <= Part_Count; ++k) Slots[k - 1]->setDepth(2);
+  Slots[0]->setDepth(3);
+  Parts[0]->setScale(0.5f * g.Mean_Scale());
+}
+
+// --- touches ---
+
+void GardenRod::Began(Point p) {
+  static constexpr Row<GardenRod, Stage> kPanelRows[] = {
+      {Stage::Shower, &GardenRod::Take_Shower},
+      {Stage::Steamer, &GardenRod::Take_Steamer},
+      {Stage::Opener, &GardenRod::Tap_Opener},
+      {Stage::Rubber, &GardenRod::Take_Rubber},
+  };
+  static constexpr Row<GardenRod, Part> kPopupRows[] = {
+      {Part::Part_1, &GardenRod::Take_Part},
+      {Part::Part_2, &GardenRod::Take_Part},
+      {Part::Part_3, &GardenRod::Take_Part},
+      {Part::Part_4, &GardenRod::Take_Part},
+  };
+  if (Popup_Open) {
+    Dispatch(*this, kPopupRows, g.Stage, p);
+  } else {
+    Dispatch(*this, kPanelRows, g.Stage, p);
+  }
+}
+
+void GardenRod::Moved(Point p) {
+  static constexpr Row<GardenRod, Drag> kPanelRows[] = {
+      {Drag::Shower, &GardenRod::Shower_Moved},
+      {Drag::Steamer, &GardenRod::Steamer_Moved},
+      {Drag::Rubber, &GardenRod::Rubber_Moved},
+  };
+  static constexpr Row<GardenRod, Part> kPopupRows[] = {
+      {Part::Part_1, &GardenRod::Part_Moved},
+      {Part::Part_2, &GardenRod::Part_Moved},
+      {Part::Part_3, &GardenRod::Part_Moved},
+      {Part::Part_4, &GardenRod::Part_Moved},
+  };
+  if (Popup_Open) {
+    Dispatch(*this, kPopupRows, g.Drag_Mode, p);
+  } else {
+    Dispatch(*this, kPanelRows, g.Drag_Mode, p);
+  }
+}
+
+void GardenRod::Take_Shower(Point p) {
+  if (!g.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
+  g.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
+}
+
+void GardenRod::Take_Steamer(Point p) {
+  if (!g.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
+  g.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
+}
+
+void GardenRod::Take_Rubber(Point p) {
+  g.Take_Tool(Rubber(), p, Cracks[0]->position(), Code(Drag::Rubber));
+}
+
+// Tool 3 is not dragged: the tap sends it away and opens the pop-up.
+void GardenRod::Tap_Opener(Point p) {
+  if (!g.Tap_Step(Opener(), p)) return;
+  g.Hint_Hide();
+  g.Leave(Opener());
+  // Drawn over the pop-up, which has the same z but came first.
+  g.Panel_Hint_Hand->setDepth(1000);
+  g.Panel_Hint_At(Parts[0]);
+  Popup_Open = true;
+  g.Pop_Open(Popup);
+  g.Stage = Code(Part::Part_1);
+}
+
+// Part k is taken at stage k and held in drag mode k.
+void GardenRod::Take_Part(Point p) {
+  const int k = g.Stage;
+  g.Take_Part(Parts[k - 1], Slots[k - 1], p, k);
+}
+
+void GardenRod::Part_Moved(Point p) {
+  const int k = g.Drag_Mode;
+  if (!g.Place_Part(Parts[k - 1], Slots[k - 1], p)) return;
+  g.Stage = k + 1;
+  if (k < Part_Count) {
+    g.Panel_Hint_At(Parts[k]);
+  } else {
+    Parts_Placed();
+  }
+}
+
+// --- rubbing ---
+
+void GardenRod::Shower_Moved(Point p) {
+  Rub(
+      Shower(), p, kShowerRub, Fires, Fire_Count,
+      [this](int k) { Smoke[k]->animate(eng::fadeUp(1.0f)); },
+      [this] { g.Run_Chain(g.Tool_Done(Shower(), Rod_Figure, Steamer(), Code(Stage::Steamer))); });
+}
+
+void GardenRod::Steamer_Moved(Point p) {
+  Rub(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, nullptr,
+      [this] { g.Run_Chain(g.Tool_Done(Steamer(), Rod_Figure, Opener(), Code(Stage::Opener))); });
+}
+
+void GardenRod::Rubber_Moved(Point p) {
+  Rub(Rubber(), p, kCrackRub, Cracks, Crack_Count, nullptr, [this] { End(); });
+}
+
+void GardenRod::Rub(eng::Sprite* tool, Point p, const Rubbing& rub,
+                    const std::array<eng::Sprite*, 2>& targets, int& count,
+                    const std::function<void(int)>& out, const std::function<void()>& done) {
+  tool->place(p);
+  rub.Rub(g, tool, {targets.begin(), targets.end()}, [&](int k) {
+    ++count;
+    if (out) out(k);
+    for (eng::Sprite* left : targets) {
+      if (left->tag() == 1) g.Hint_At(left);
+    }
+    if (count < 2) return;
+    g.Work_Sound_Stop();
+    done();
+  });
+}
+
+// --- chains ---
+
+void GardenRod::Parts_Placed() {
+  g.Run_Chain({
+      {0.5f, [this] { Broken_Piece->setPicture("Tidora_GARDEN_rod_compliet_Done.png"); }},
+      {1.0f,
+       [this] {
+         Popup_Open = false;
+         g.Pop_Close(Popup);
+       }},
+      {0.5f, [this] { g.Panel_Hint_At(Rubber()); }},
+      {0.5f, [this] { Stage_To(Stage::Rubber); }},
+  });
+}
+
+void GardenRod::End() {
+  g.Run_Chain({
+      {0.0f, [this] { Drag_To(Drag::None); }},
+      {0.5f, [this] { g.Leave(Rubber()); }},
+      {1.2f,
+       [this] {
+         g.Burst_On(Rod_Figure);
+         g.Hot_Spot(5)->setPicture("Tidora_GARDEN_rod_Done.png");
+       }},
+      {1.2f, [this] { g.Close_Sub_Level(); }},
+      // Its done mark stays clear; the hot-spot's tag keeps it shut.
+      {0.5f, [this] { g.Point_To_Next_Hot_Spot(false); }},
+  });
+}

@@ -1,0 +1,72 @@
+// Garden sub-level 5, the rod figure, which burns in two places and has a broken piece and two
+// cracks: the shower puts the fires out, the steamer clears the smoke that rises there, a tap
+// on tool 3 opens a pop-up of its own whose four rod parts go from its panel onto their slots,
+// and last tool 4 rubs the cracks away.
+//
+// While the pop-up is open the stage counts its parts (1 to 4) and the main panel's tools do
+// not answer; the open flag tells the two meanings of a stage apart.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "scenes/home/ToolWork.h"
+#include "scenes/outdoor/GardenSubLevel.h"
+
+class GardenRod : public GardenSubLevel {
+ public:
+  enum class Stage { Shower = 1, Steamer = 2, Opener = 3, Rubber = 5 };
+  enum class Drag { Shower = 1, Steamer = 2, Rubber = 5, None = 100 };
+  // With the pop-up open: stage and drag mode k for part k.
+  enum class Part { Part_1 = 1, Part_2 = 2, Part_3 = 3, Part_4 = 4, Done = 5 };
+  static constexpr int Part_Count = 4;
+
+  using GardenSubLevel::GardenSubLevel;
+
+  Panel_Data Panel() const override;
+  void Build() override;
+  void Began(eng::Point p) override;
+  void Moved(eng::Point p) override;
+
+  eng::Sprite* Rod_Figure = nullptr;  // the bursts of the three rubbing tools show here
+  eng::Sprite* Broken_Piece = nullptr;
+  std::array<eng::Sprite*, 2> Cracks{};
+  std::array<eng::Sprite*, 2> Smoke{};
+  std::array<eng::Sprite*, 2> Fires{};
+  int Fire_Count = 0;
+  int Smoke_Count = 0;
+  int Crack_Count = 0;
+
+  // The tool-3 pop-up: closed (scale 0) until tool 3 is tapped, above the close-up.
+  eng::ColourPane* Popup = nullptr;
+  std::array<eng::Sprite*, Part_Count> Slots{};  // ghost slots
+  std::array<eng::Sprite*, Part_Count> Parts{};  // on the pop-up's own panel
+  bool Popup_Open = false;
+
+  eng::Sprite* Shower() const { return Tool(1); }
+  eng::Sprite* Steamer() const { return Tool(2); }
+  eng::Sprite* Opener() const { return Tool(3); }
+  eng::Sprite* Rubber() const { return Tool(4); }
+
+ private:
+  void Build_Popup();
+
+  void Take_Shower(eng::Point p);
+  void Take_Steamer(eng::Point p);
+  void Tap_Opener(eng::Point p);
+  void Take_Rubber(eng::Point p);
+  void Take_Part(eng::Point p);
+
+  void Shower_Moved(eng::Point p);
+  void Steamer_Moved(eng::Point p);
+  void Rubber_Moved(eng::Point p);
+  void Part_Moved(eng::Point p);
+
+  // One move of a rubbing tool over its two targets. A target rubbed out counts, runs
+  // `out` and sends the hand to the target left; at two, the work sound stops and `done` runs.
+  void Rub(eng::Sprite* tool, eng::Point p, const Rubbing& rub,
+           const std::array<eng::Sprite*, 2>& targets, int& count,
+           const std::function<void(int)>& out, const std::function<void()>& done);
+  void Parts_Placed();
+  void End();
+};

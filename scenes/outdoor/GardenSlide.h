@@ -1,0 +1,45 @@
+// Garden sub-level 3, the slide by the lake, which is on fire: a bucket fetches water at the
+// lake and puts the fire out, tool 2 rubs a crack away, the hammer mends the plank and the spray
+// takes the dust off the ladder; last a tap mends the legs. Each tool, once dropped on its
+// target, works by itself in a timed chain.
+#pragma once
+
+#include "scenes/outdoor/GardenSubLevel.h"
+
+class GardenSlide : public GardenSubLevel {
+ public:
+  enum class Stage { Bucket = 1, Rubber = 2, Hammer = 3, Spray = 4, Legs = 5 };
+  enum class Drag { Bucket = 1, Rubber = 2, Hammer = 3, Spray = 4, None = 100 };
+
+  using GardenSubLevel::GardenSubLevel;
+
+  Panel_Data Panel() const override;
+  void Build() override;
+  void Began(eng::Point p) override;
+  void Moved(eng::Point p) override;
+
+  eng::Sprite* Lake = nullptr;
+  eng::Sprite* Lake_Water = nullptr;
+  eng::Sprite* Plank = nullptr;
+  eng::Sprite* Crack = nullptr;  // the hammer's target too, once rubbed invisible
+  eng::Sprite* Slide_Fire = nullptr;
+  eng::Sprite* Legs = nullptr;
+  eng::Sprite* Dust = nullptr;
+
+  eng::Sprite* Bucket() const { return Tool(1); }
+  eng::Sprite* Rubber() const { return Tool(2); }
+  eng::Sprite* Hammer() const { return Tool(3); }
+  eng::Sprite* Spray() const { return Tool(4); }
+
+ private:
+  void Take_Bucket(eng::Point p);
+  void Take_Rubber(eng::Point p);
+  void Take_Hammer(eng::Point p);
+  void Take_Spray(eng::Point p);
+  void Tap_Legs(eng::Point p);
+
+  void Bucket_Moved(eng::Point p);
+  void Rubber_Moved(eng::Point p);
+  void Hammer_Moved(eng::Point p);
+  void Spray_Moved(eng::Point p);
+};

@@ -1,0 +1,346 @@
+#include "scenes/outdoor/Garden_View.h"
+
+#include "scenes/home/DropTargets.h"
+
+using eng::Point;
+
+Setting_Playarea* Setting_Garden_View = nullptr;
+
+namespace {
+
+constexpr Point kOffScreen{5000, 432};  // where the hint hands wait (design)
+constexpr Point kPanelAt{926, 437};
+
+constexpr Point kHotSpotsAt[Garden_View::Sub_Level_Count] = {{142, 532}, {142, 236}, {436, 529},
+                                                             {691, 557}, {842, 389}, {557, 240}};
+
+const char* const kLitter = "Tidora_bedroom_Garbauge_%d.png";
+const std::vector<Point> kLitterAt = {{296, 511}, {608, 478}, {905, 509}, {756, 498}, {615, 392},
+                                      {197, 430}, {413, 325}, {768, 312}, {931, 259}, {407, 430}};
+const std::vector<Point> kInBinAt = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
+                                     {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
+
+void Hide(eng::Sprite* hand) {
+  if (hand == nullptr) return;
+  hand->stopActions();
+  hand->setShown(false);
+}
+
+}  // namespace
+
+Garden_View::Garden_View()
+    : PlayScene(Look{.background = "Tidora_GARDEN_bg.jpg",
+                     .panel_global = &Setting_Garden_View,
+                     .hint_hand = false},
+                "Garden_View") {}
+
+void Garden_View::Init_Values() {
+  Stage = None;
+  Drag_Mode = 0;
+  Next_Sub_Level = None;
+  Current_Sub_Level = 0;
+}
+
+void Garden_View::Build() {
+  Create_Overview();
+  Hint_Hand = Add_Sprite(this, "Hand_Hint.png", kOffScreen, 500, 1);
+  Second_Hint_Hand = Add_Sprite(this, "Hand_Hint.png", kOffScreen, 500, 1);
+  Create_GarBauge(0);
+}
+
+void Garden_View::Create_Overview() {
+  // The background is the common one of every play scene.
+  Lake = Add_Sprite(this, "Tidora_GARDEN_Lake_BG.png", {469, 372}, 0, 1);
+  Lake_Water = Add_Sprite(this, "Tidora_GARDEN_Lake_Water_1.png", {469, 372}, 0, 1);
+  Loop_Frames(Lake_Water, Frames("Tidora_GARDEN_Lake_Water_%d.png", 1, 8));
+  for (int n = 1; n <= Sub_Level_Count; ++n) {
+    Hot_Spots[n - 1] =
+        Add_Sprite(this, Picture("Tidora_GARDEN_Level_%d.png", n), kHotSpotsAt[n - 1], 0, 1);
+  }
+  House_Smoke = Add_Sprite(this, "Tidora_GARDEN_horse_smok_1.png", {97, 587}, 0, 1);
+  Loop_Frames(House_Smoke, Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6));
+  Fire = Add_Sprite(this, "Tidora_GARDEN_Fire_1.png", {406, 538}, 0, 1);
+  Fire->setScale(0.5f * Sx(), 0.5f * Sy());
+  Loop_Frames(Fire, Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
+}
+
+// --- litter ---
+
+void Garden_View::Create_GarBauge(float) {
+  Litter.on_all_binned = [this] { Litter_Binned(); };
+  Litter.Build(*this, {.item_pattern = kLitter,
+                       .copy_pattern = kLitter,
+                       .items = kLitterAt,
+                       .copies = kInBinAt,
+                       .pick_hint_after = 0.0f,
+                       .slide_in_after = 0.5f,
+                       .slide_in_time = 1.0f,
+                       .slide_out_time = 1.0f});
+  Run_Later(1.8f, [this] {
+    // Item 1 may be in the finger or binned by then.
+    if (Litter.Item(0)->tag() == 1) Hint_At(Litter.Item(0));
+  });
+}
+
+void Garden_View::Litter_Binned() {
+  Litter.End(1.0f);
+  Hide(Second_Hint_Hand);
+  Run_Chain({
+      {1.8f,
+       [this] {
+         Stage = 1;
+         Next_Sub_Level = 1;
+       }},
+      {0.5f,
+       [this] {
+         // The hot-spot may have been tapped in the meantime.
+         if (Hot_Spot(1)->tag() == 1) Hint_At(Hot_Spot(1));
+       }},
+  });
+}
+
+// --- touches ---
+
+void Garden_View::Touch_Began(Point p, eng::Finger*) {
+  if (Litter.Active()) {
+    Litter.Pick(p);
+    // The rest of this touch is tested at the point the litter was tested at.
+    p = p - Litter.Bin_Layer()->position();
+  }
+  Open_Hot_Spot(p);
+  if (GardenSubLevel* level = Sub_Level(Current_Sub_Level)) level->Began(p);
+}
+
+void Garden_View::Touch_Moved(Point p, eng::Finger*) {
+  if (Litter.Active()) {
+    Litter.Drag(p);
+    return;
+  }
+  if (GardenSubLevel* level = Sub_Level(Current_Sub_Level)) level->Moved(p);
+}
+
+bool Garden_View::Open_Hot_Spot(Point p) {
+  using Builder = void (Garden_View::*)(float);
+  static constexpr Builder kBuilders[Sub_Level_Count] = {
+      &Garden_View::Create_Level_1, &Garden_View::Create_Level_2, &Garden_View::Create_Level_3,
+      &Garden_View::Create_Level_4, &Garden_View::Create_Level_5, &Garden_View::Create_Level_6};
+  for (int n = 1; n <= Sub_Level_Count; ++n) {
+    eng::Sprite* spot = Hot_Spot(n);
+    if (Done_Marks[n - 1] || n != Next_Sub_Level || spot->tag() != 1 ||
+        !spot->bounds().contains(p)) {
+      continue;
+    }
+    Play_Sound("Tap.mp3");
+    spot->setTag(2);
+    Hint_Hide();
+    const Builder build = kBuilders[n - 1];
+    (this->*build)(0);
+    return true;
+  }
+  return false;
+}
+
+// --- sub-levels ---
+
+GardenSubLevel* Garden_View::Sub_Level(int n) {
+  GardenSubLevel* levels[Sub_Level_Count] = {&Horse_House, &Horse_Figure, &Slide,
+                                             &Swing,       &Rod,          &Seesaw};
+  return n >= 1 && n <= Sub_Level_Count ? levels[n - 1] : nullptr;
+}
+
+void Garden_View::Create_Level_1(float) {
+  Open_Sub_Level(1);
+}
+void Garden_View::Create_Level_2(float) {
+  Open_Sub_Level(2);
+}
+void Garden_View::Create_Level_3(float) {
+  Open_Sub_Level(3);
+}
+void Garden_View::Create_Level_4(float) {
+  Open_Sub_Level(4);
+}
+void Garden_View::Create_Level_5(float) {
+  Open_Sub_Level(5);
+}
+void Garden_View::Create_Level_6(float) {
+  Open_Sub_Level(6);
+}
+
+void Garden_View::Open_Sub_Level(int n) {
+  GardenSubLevel* level = Sub_Level(n);
+  Current_Sub_Level = n;
+  level->Close_Up = New_Close_Up(100);
+  Pop_Open(level->Close_Up);
+  Add_Sprite(level->Close_Up, "Tidora_GARDEN_bg.jpg", {512, 384}, 0, 1);
+  level->Build();
+  Create_Tool_Panel(0);
+}
+
+void Garden_View::Create_Tool_Panel(float) {
+  // A replaced panel hint hand stays where it is, out of play.
+  Panel_Hint_Hand = Add_Sprite(this, "Hand_Hint.png", kOffScreen, 500, 1);
+  GardenSubLevel* level = Sub_Level(Current_Sub_Level);
+  if (level == nullptr) return;
+  const GardenSubLevel::Panel_Data panel = level->Panel();
+  Panel_Picture = Add_Sprite(level->Close_Up, "Tidora_Tool_Panel.png", kPanelAt, 0, 1);
+  Tool_Count = static_cast<int>(panel.tools.size());
+  level->Tools.clear();
+  for (int k = 1; k <= Tool_Count; ++k) {
+    const GardenSubLevel::Panel_Tool& t = panel.tools[k - 1];
+    eng::Sprite* tool = Add_Sprite(level->Close_Up, Picture(panel.tool_pattern, k), t.at, 0, 1);
+    tool->setPivot(t.anchor);
+    level->Tools.push_back(tool);
+  }
+  Panel_Hint_At(level->Tool(1));
+}
+
+eng::ColourPane* Garden_View::New_Close_Up(int z) {
+  eng::ColourPane* close_up = Add_Sheet(this, Point(0, 0), z);
+  close_up->setScale(0.0f);
+  return close_up;
+}
+
+void Garden_View::Pop_Open(eng::ColourPane* close_up) {
+  close_up->animate(eng::inOrder(eng::growTo(0.5f, 1.05f), eng::growTo(0.3f, 1.0f)));
+}
+
+void Garden_View::Pop_Close(eng::ColourPane* close_up) {
+  close_up->animate(eng::inOrder(eng::growTo(0.5f, 1.05f), eng::growTo(0.3f, 0.0f)));
+}
+
+// --- the shared forms ---
+
+bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode) {
+  if (tool == nullptr || tool->tag() != 1 || !tool->bounds().contains(p)) return false;
+  Play_Sound("Tap.mp3");
+  tool->setTag(2);
+  Hide(Panel_Hint_Hand);
+  Hint_Over(hint_at);
+  tool->place(p);
+  Drag_Mode = mode;
+  return true;
+}
+
+bool Garden_View::Tap_Step(eng::Sprite* target, Point p) {
+  if (target == nullptr || target->tag() != 1 || !target->bounds().contains(p)) return false;
+  Play_Sound("Tap.mp3");
+  target->setTag(2);
+  return true;
+}
+
+bool Garden_View::Drag_Onto(eng::Sprite* tool, Point p, const eng::Node* target) {
+  if (tool == nullptr) return false;
+  tool->place(p);
+  return tool->tag() == 2 && Drop_Meets(tool, target);
+}
+
+void Garden_View::Release(eng::Sprite* tool) {
+  tool->setTag(3);
+  Drag_Mode = None;
+  Hint_Hide();
+}
+
+void Garden_View::Leave(eng::Sprite* tool) {
+  // The tool's window position is taken as the design point to leave from, so on a window
+  // other than 1024 x 768 the exit is scaled once more; it ends far off screen either way.
+  const Point at = tool->position();
+  Tool_Exit(tool, 1.0f, at.x + 1500.0f, at.y);
+}
+
+bool Garden_View::Take_Part(eng::Sprite* piece, eng::Sprite* slot, Point p, int mode) {
+  if (!Take_Tool(piece, p, slot->position(), mode)) return false;
+  slot->setAlpha(100);
+  return true;
+}
+
+bool Garden_View::Place_Part(eng::Sprite* piece, eng::Sprite* slot, Point p) {
+  if (piece == nullptr) return false;
+  piece->place(p);
+  if (slot->tag() != 1 || !Drop_Meets(piece, slot)) return false;
+  Drag_Mode = None;
+  Hint_Hide();
+  slot->setTag(2);
+  slot->setAlpha(255);
+  piece->setShown(false);
+  Burst_On(slot);
+  return true;
+}
+
+void Garden_View::Panel_Hint_At(const eng::Sprite* tool) {
+  // A hint that comes late must not point at a tool the player has taken meanwhile.
+  if (tool == nullptr || tool->tag() != 1) return;
+  Hint_Run_Action(Panel_Hint_Hand, tool->x(), tool->y());
+}
+
+void Garden_View::Hint_Over(Point at) {
+  Hint_Run_Action(Hint_Hand, at.x, at.y);
+}
+
+void Garden_View::Burst_Over(Point at) {
+  Burst_Point = at;
+  partice();
+}
+
+void Garden_View::Loop_Frames(eng::Sprite* sprite, const std::vector<std::string>& frames) {
+  Loop_Frames(sprite, eng::Flipbook::make(frames, 0.1f));
+}
+
+void Garden_View::Loop_Frames(eng::Sprite* sprite, std::shared_ptr<eng::Flipbook> frames) {
+  if (sprite == nullptr || frames == nullptr) return;
+  sprite->animate(eng::loopForever(eng::flipThrough(std::move(frames))));
+}
+
+void Garden_View::Repeat_Sound(const char* file, int times, float every) {
+  animate(eng::repeatTimes(
+      eng::inOrder(eng::pauseFor(every), eng::callBack([file] { Play_Sound(file); })),
+      static_cast<unsigned>(times)));
+}
+
+std::vector<PlayScene::Step> Garden_View::Tool_Done(eng::Sprite* tool, const eng::Node* burst_on,
+                                                    const eng::Sprite* next_tool, int next_stage,
+                                                    Chain_Times t) {
+  return {
+      {0.0f, [this] { Drag_Mode = None; }},
+      {t.leave, [this, tool] { Leave(tool); }},
+      {t.burst, [this, burst_on] { Burst_On(burst_on); }},
+      {t.hint, [this, next_tool] { Panel_Hint_At(next_tool); }},
+      {t.stage, [this, next_stage] { Stage = next_stage; }},
+  };
+}
+
+void Garden_View::Sub_Level_End() {
+  Point_To_Next_Hot_Spot(true);
+  Close_Sub_Level();
+}
+
+void Garden_View::Point_To_Next_Hot_Spot(bool mark_done) {
+  const int n = Current_Sub_Level;
+  if (n < 1 || n >= Sub_Level_Count) return;
+  Hint_At(Hot_Spot(n + 1));
+  if (mark_done) Done_Marks[n - 1] = true;
+  Stage = 1;
+  Next_Sub_Level = n + 1;
+}
+
+void Garden_View::Close_Sub_Level() {
+  if (GardenSubLevel* level = Sub_Level(Current_Sub_Level)) Pop_Close(level->Close_Up);
+}
+
+void Garden_View::Garden_End() {
+  Work_Sound_Stop();
+  Close_Sub_Level();
+  Run_Later(0.5f, [this] { Level_End(); });
+}
+
+// --- the sub-levels' shared bits ---
+
+eng::Sprite* GardenSubLevel::Tool(int k) const {
+  return k >= 1 && k <= static_cast<int>(Tools.size()) ? Tools[k - 1] : nullptr;
+}
+
+eng::Sprite* GardenSubLevel::Add(const std::string& picture, Point at, float scale) {
+  eng::Sprite* s = g.Add_Sprite(Close_Up, picture, at, 0, 1);
+  s->setScale(scale * g.Sx(), scale * g.Sy());
+  return s;
+}
