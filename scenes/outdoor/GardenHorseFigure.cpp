@@ -10,7 +10,7 @@ namespace {
 using Stage = GardenHorseFigure::Stage;
 using Drag = GardenHorseFigure::Drag;
 
-constexpr Point kPartsAt[GardenHorseFigure::Piece_Count] = {
+constexpr Design_Point kPartsAt[GardenHorseFigure::Piece_Count] = {
     {514, 299}, {516, 356}, {515, 408}, {515, 469}};
 constexpr Point kAboveLastPart{0, -50};  // the finisher's hint bobs lower, window units
 
@@ -82,7 +82,7 @@ void GardenHorseFigure::Finisher_Moved(Point p) {
 }
 
 void GardenHorseFigure::Finish() {
-  auto move_to = [this](Point at) { Finisher()->animate(eng::glideTo(0.5f, g.Design(at))); };
+  auto move_to = [this](Design_Point at) { Finisher()->animate(eng::glideTo(0.5f, shell::Design(at))); };
   g.Run_Chain({
       {0.3f,
        [move_to] {

@@ -13,9 +13,9 @@ using Drag = GardenHorseHouse::Drag;
 const char* const kFire = "Tidora_GARDEN_Fire_1.png";
 const char* const kSmoke = "Tidora_GARDEN_horse_smok_1.png";
 const char* const kCrack = "Tidora_GARDEN_Horse_Crack.png";
-constexpr Point kCracksAt[3] = {{299, 674}, {197, 569}, {377, 173}};
-constexpr Point kSmokeAt[2] = {{297, 313}, {124, 439}};
-constexpr Point kFiresAt[2] = {{316, 264}, {142, 258}};
+constexpr Design_Point kCracksAt[3] = {{299, 674}, {197, 569}, {377, 173}};
+constexpr Design_Point kSmokeAt[2] = {{297, 313}, {124, 439}};
+constexpr Design_Point kFiresAt[2] = {{316, 264}, {142, 258}};
 constexpr Point kBesideCrack{50, 50};  // where the hammer knocks, window units
 
 // The shower and the steamer rub their spots away; a spot that is out keeps tag 2.
@@ -152,7 +152,7 @@ void GardenHorseHouse::Hammer_Moved(Point p) {
     Hammer()->animate(eng::flipThrough(eng::Flipbook::make(
         PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9), 0.1f)));
     g.Run_Chain({
-        {0.5f, [] { PlayScene::Play_Sound("hammer_1.mp3"); }},
+        {0.5f, [] { shell::Play_Effect("hammer_1.mp3"); }},
         {0.5f, [this] { Hammered(); }},
     });
   }

@@ -14,11 +14,11 @@ const char* const kCrack = "Tidora_GARDEN_Slide_Crack.png";
 const char* const kSmoke = "Tidora_GARDEN_horse_smok_1.png";
 const char* const kFire = "Tidora_GARDEN_Fire_1.png";
 const char* const kPart = "Tidora_GARDEN_Level_5_Tool_3_Tool_%d.png";
-constexpr Point kCracksAt[2] = {{509, 407}, {234, 294}};
-constexpr Point kSmokeAt[2] = {{509, 484}, {237, 396}};
-constexpr Point kFiresAt[2] = {{499, 481}, {231, 374}};
-constexpr Point kSlotsAt[GardenRod::Part_Count] = {{500, 396}, {380, 293}, {516, 289}, {645, 322}};
-constexpr Point kPartsAt[GardenRod::Part_Count] = {{923, 624}, {928, 473}, {934, 344}, {933, 214}};
+constexpr Design_Point kCracksAt[2] = {{509, 407}, {234, 294}};
+constexpr Design_Point kSmokeAt[2] = {{509, 484}, {237, 396}};
+constexpr Design_Point kFiresAt[2] = {{499, 481}, {231, 374}};
+constexpr Design_Point kSlotsAt[GardenRod::Part_Count] = {{500, 396}, {380, 293}, {516, 289}, {645, 322}};
+constexpr Design_Point kPartsAt[GardenRod::Part_Count] = {{923, 624}, {928, 473}, {934, 344}, {933, 214}};
 
 const Rubbing kShowerRub{.work_sound = "shower_playing.mp3", .clean_tag = 2, .hide_hint = true};
 const Rubbing kSteamerRub{.work_sound = "hairDryer.mp3", .clean_tag = 2, .hide_hint = true};
@@ -66,7 +66,7 @@ void GardenRod::Build_Popup() {
   }
   for (int k = 2; k <= Part_Count; ++k) Slots[k - 1]->setDepth(2);
   Slots[0]->setDepth(3);
-  Parts[0]->setScale(0.5f * g.Mean_Scale());
+  Parts[0]->setScale(0.5f * shell::Mean_Scale());
 }
 
 // --- touches ---

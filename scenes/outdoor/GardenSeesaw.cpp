@@ -68,7 +68,7 @@ void GardenSeesaw::Take(Point p) {
 void GardenSeesaw::Hammer_Moved(Point p) {
   if (!g.Drag_Onto(Hammer(), p, g.Hint_Hand)) return;
   g.Release(Hammer());
-  Hammer()->animate(eng::glideTo(0.5f, g.Design(443, 484)));
+  Hammer()->animate(eng::glideTo(0.5f, shell::Design(443, 484)));
   g.Loop_Frames(Hammer(), PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
   g.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
   g.Run_Chain({
@@ -95,18 +95,18 @@ void GardenSeesaw::Spray_Moved(Point p) {
   if (!g.Drag_Onto(Spray(), p, g.Hint_Hand)) return;
   g.Work_Sound_Stop();
   g.Release(Spray());
-  Spray()->animate(eng::glideTo(0.5f, g.Design(480, 421)));
+  Spray()->animate(eng::glideTo(0.5f, shell::Design(480, 421)));
   g.Loop_Frames(Spray(), PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
   // The loop stops at the first lift after it starts, or at the burst.
   g.Work_Sound_Start("spray.mp3");
   g.Run_Chain({
-      {4.0f, [this] { Spray()->animate(eng::glideTo(0.5f, g.Design(150, 415))); }},
+      {4.0f, [this] { Spray()->animate(eng::glideTo(0.5f, shell::Design(150, 415))); }},
       {4.0f, [this] { g.Leave(Spray()); }},
       {1.2f,
        [this] {
          g.Burst_On(Seesaw);
          eng::Sprite* spot = g.Hot_Spot(6);
-         spot->setScale(0.6f * g.Mean_Scale());
+         spot->setScale(0.6f * shell::Mean_Scale());
          spot->setPicture(kSeesawDone);
        }},
       {0.5f, [this] { g.Garden_End(); }},

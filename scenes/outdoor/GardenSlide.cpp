@@ -84,13 +84,13 @@ void GardenSlide::Bucket_Moved(Point p) {
       {0.0f,
        [this] {
          Bucket()->animate(
-             eng::inOrder(eng::turnTo(0.5f, 45.0f), eng::glideTo(0.5f, g.Design(206, 245))));
+             eng::inOrder(eng::turnTo(0.5f, 45.0f), eng::glideTo(0.5f, shell::Design(206, 245))));
        }},
       {1.2f, [this] { Bucket()->setPicture(kFullBucket); }},
       {0.2f,
        [this] {
          Bucket()->animate(
-             eng::inOrder(eng::turnTo(0.5f, 0.0f), eng::glideTo(0.5f, g.Design(279, 607))));
+             eng::inOrder(eng::turnTo(0.5f, 0.0f), eng::glideTo(0.5f, shell::Design(279, 607))));
        }},
       {1.2f,
        [this] {
@@ -133,7 +133,7 @@ void GardenSlide::Hammer_Moved(Point p) {
   if (!g.Drag_Onto(Hammer(), p, Crack)) return;
   g.Release(Hammer());
   g.Run_Chain({
-      {0.5f, [this] { Hammer()->animate(eng::glideTo(0.5f, g.Design(422, 487))); }},
+      {0.5f, [this] { Hammer()->animate(eng::glideTo(0.5f, shell::Design(422, 487))); }},
       {1.0f,
        [this] {
          g.Loop_Frames(Hammer(), PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
@@ -158,7 +158,7 @@ void GardenSlide::Spray_Moved(Point p) {
   if (!g.Drag_Onto(Spray(), p, Dust)) return;
   g.Release(Spray());
   g.Run_Chain({
-      {0.5f, [this] { Spray()->animate(eng::glideTo(0.5f, g.Design(599, 498))); }},
+      {0.5f, [this] { Spray()->animate(eng::glideTo(0.5f, shell::Design(599, 498))); }},
       {1.0f,
        [this] {
          g.Loop_Frames(Spray(), PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));

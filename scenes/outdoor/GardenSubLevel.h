@@ -22,7 +22,7 @@ class Garden_View;
 class GardenSubLevel {
  public:
   struct Panel_Tool {
-    eng::Point at;                  // design point on the panel
+    Design_Point at;                // on the panel
     eng::Point anchor{0.5f, 0.5f};  // a held tool stands on its anchor at the finger
   };
   struct Panel_Data {
@@ -68,7 +68,7 @@ class GardenSubLevel {
 
   // A child of the close-up at a design point, scaled `scale` times the window factors, with
   // state tag 1.
-  eng::Sprite* Add(const std::string& picture, eng::Point at, float scale = 1.0f);
+  eng::Sprite* Add(const std::string& picture, Design_Point at, float scale = 1.0f);
   // A named stage or drag mode as the scene's number.
   template <class E>
   static constexpr int Code(E e) {

@@ -99,7 +99,7 @@ void GardenSwing::Dropped(Point p) {
 std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
   eng::Sprite* hammer = Tool(1);
   return {
-      {0.0f, [this, hammer] { hammer->animate(eng::glideTo(0.5f, g.Design(215, 467))); }},
+      {0.0f, [this, hammer] { hammer->animate(eng::glideTo(0.5f, shell::Design(215, 467))); }},
       {0.7f,
        [this, hammer] {
          g.Loop_Frames(hammer, PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
@@ -126,8 +126,8 @@ std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
 std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
   eng::Sprite* chain = Tool(2);
   return {
-      {0.0f, [this, chain] { chain->animate(eng::glideTo(0.5f, g.Design(267, 613))); }},
-      {4.0f, [this, chain] { chain->animate(eng::glideTo(0.5f, g.Design(274, 209))); }},
+      {0.0f, [this, chain] { chain->animate(eng::glideTo(0.5f, shell::Design(267, 613))); }},
+      {4.0f, [this, chain] { chain->animate(eng::glideTo(0.5f, shell::Design(274, 209))); }},
       {1.0f,
        [this, chain] {
          Ring_Chain->animate(eng::fadeDown(0.5f));
@@ -147,7 +147,7 @@ std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
 std::vector<GardenSwing::Step> GardenSwing::Needle_Chain() {
   eng::Sprite* needle = Tool(3);
   return {
-      {0.0f, [this, needle] { needle->animate(eng::glideTo(0.5f, g.Design(292, 515))); }},
+      {0.0f, [this, needle] { needle->animate(eng::glideTo(0.5f, shell::Design(292, 515))); }},
       {0.7f,
        [this, needle] {
          g.Loop_Frames(needle,

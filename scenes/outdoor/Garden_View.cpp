@@ -8,16 +8,16 @@ Setting_Playarea* Setting_Garden_View = nullptr;
 
 namespace {
 
-constexpr Point kOffScreen{5000, 432};  // where the hint hands wait (design)
-constexpr Point kPanelAt{926, 437};
+constexpr Design_Point kOffScreen{5000, 432};  // where the hint hands wait (design)
+constexpr Design_Point kPanelAt{926, 437};
 
-constexpr Point kHotSpotsAt[Garden_View::Sub_Level_Count] = {{142, 532}, {142, 236}, {436, 529},
+constexpr Design_Point kHotSpotsAt[Garden_View::Sub_Level_Count] = {{142, 532}, {142, 236}, {436, 529},
                                                              {691, 557}, {842, 389}, {557, 240}};
 
 const char* const kLitter = "Tidora_bedroom_Garbauge_%d.png";
-const std::vector<Point> kLitterAt = {{296, 511}, {608, 478}, {905, 509}, {756, 498}, {615, 392},
+const std::vector<Design_Point> kLitterAt = {{296, 511}, {608, 478}, {905, 509}, {756, 498}, {615, 392},
                                       {197, 430}, {413, 325}, {768, 312}, {931, 259}, {407, 430}};
-const std::vector<Point> kInBinAt = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
+const std::vector<Design_Point> kInBinAt = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
                                      {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
 
 void Hide(eng::Sprite* hand) {
@@ -60,7 +60,7 @@ void Garden_View::Create_Overview() {
   House_Smoke = Add_Sprite(this, "Tidora_GARDEN_horse_smok_1.png", {97, 587}, 0, 1);
   Loop_Frames(House_Smoke, Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6));
   Fire = Add_Sprite(this, "Tidora_GARDEN_Fire_1.png", {406, 538}, 0, 1);
-  Fire->setScale(0.5f * Sx(), 0.5f * Sy());
+  Fire->setScale(0.5f * shell::Fx(), 0.5f * shell::Fy());
   Loop_Frames(Fire, Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
 }
 
@@ -130,7 +130,7 @@ bool Garden_View::Open_Hot_Spot(Point p) {
         !spot->bounds().contains(p)) {
       continue;
     }
-    Play_Sound("Tap.mp3");
+    shell::Play_Effect("Tap.mp3");
     spot->setTag(2);
     Hint_Hide();
     const Builder build = kBuilders[n - 1];
@@ -213,7 +213,7 @@ void Garden_View::Pop_Close(eng::ColourPane* close_up) {
 
 bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode) {
   if (tool == nullptr || tool->tag() != 1 || !tool->bounds().contains(p)) return false;
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   tool->setTag(2);
   Hide(Panel_Hint_Hand);
   Hint_Over(hint_at);
@@ -224,7 +224,7 @@ bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode)
 
 bool Garden_View::Tap_Step(eng::Sprite* target, Point p) {
   if (target == nullptr || target->tag() != 1 || !target->bounds().contains(p)) return false;
-  Play_Sound("Tap.mp3");
+  shell::Play_Effect("Tap.mp3");
   target->setTag(2);
   return true;
 }
@@ -242,10 +242,8 @@ void Garden_View::Release(eng::Sprite* tool) {
 }
 
 void Garden_View::Leave(eng::Sprite* tool) {
-  // The tool's window position is taken as the design point to leave from, so on a window
-  // other than 1024 x 768 the exit is scaled once more; it ends far off screen either way.
-  const Point at = tool->position();
-  Tool_Exit(tool, 1.0f, at.x + 1500.0f, at.y);
+  // 1500 window units to the right, on the tool's own line.
+  Tool_Exit(tool, 1.0f, tool->position() + Point(1500.0f, 0.0f));
 }
 
 bool Garden_View::Take_Part(eng::Sprite* piece, eng::Sprite* slot, Point p, int mode) {
@@ -293,7 +291,7 @@ void Garden_View::Loop_Frames(eng::Sprite* sprite, std::shared_ptr<eng::Flipbook
 
 void Garden_View::Repeat_Sound(const char* file, int times, float every) {
   animate(eng::repeatTimes(
-      eng::inOrder(eng::pauseFor(every), eng::callBack([file] { Play_Sound(file); })),
+      eng::inOrder(eng::pauseFor(every), eng::callBack([file] { shell::Play_Effect(file); })),
       static_cast<unsigned>(times)));
 }
 
@@ -339,8 +337,8 @@ eng::Sprite* GardenSubLevel::Tool(int k) const {
   return k >= 1 && k <= static_cast<int>(Tools.size()) ? Tools[k - 1] : nullptr;
 }
 
-eng::Sprite* GardenSubLevel::Add(const std::string& picture, Point at, float scale) {
+eng::Sprite* GardenSubLevel::Add(const std::string& picture, Design_Point at, float scale) {
   eng::Sprite* s = g.Add_Sprite(Close_Up, picture, at, 0, 1);
-  s->setScale(scale * g.Sx(), scale * g.Sy());
+  s->setScale(scale * shell::Fx(), scale * shell::Fy());
   return s;
 }

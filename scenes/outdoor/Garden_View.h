@@ -32,11 +32,9 @@
 class Setting_Playarea;
 extern Setting_Playarea* Setting_Garden_View;
 
-class Garden_View : public PlayScene {
+class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
  public:
-  static eng::Scene* createScene() { return Create_Scene_With<Garden_View>(); }
-  static Garden_View* create() { return Create_Layer<Garden_View>(); }
-  Garden_View();
+    Garden_View();
 
   static constexpr int Sub_Level_Count = 6;
   static constexpr int None = 100;  // no stage, no drag mode, no next sub-level
