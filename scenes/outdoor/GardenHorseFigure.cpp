@@ -40,7 +40,7 @@ void GardenHorseFigure::Began(Point p) {
       {Stage::Piece_4, &GardenHorseFigure::Take_Piece},
       {Stage::Finish, &GardenHorseFigure::Take_Finisher},
   };
-  Dispatch(*this, kRows, g.Stage, p);
+  Dispatch(*this, kRows, garden_.Stage, p);
 }
 
 void GardenHorseFigure::Moved(Point p) {
@@ -51,39 +51,41 @@ void GardenHorseFigure::Moved(Point p) {
       {Drag::Piece_4, &GardenHorseFigure::Piece_Moved},
       {Drag::Finish, &GardenHorseFigure::Finisher_Moved},
   };
-  Dispatch(*this, kRows, g.Drag_Mode, p);
+  Dispatch(*this, kRows, garden_.Drag_Mode, p);
 }
 
 // Piece k is taken at stage k and held in drag mode k.
 void GardenHorseFigure::Take_Piece(Point p) {
-  const int k = g.Stage;
-  g.Take_Part(Tool(k), Parts[k - 1], p, k);
+  const int k = garden_.Stage;
+  garden_.Take_Part(Tool(k), Parts[k - 1], p, k);
 }
 
 void GardenHorseFigure::Piece_Moved(Point p) {
-  const int k = g.Drag_Mode;
-  if (!g.Place_Part(Tool(k), Parts[k - 1], p)) return;
-  g.Stage = k + 1;
-  g.Panel_Hint_At(Tool(k + 1));
+  const int k = garden_.Drag_Mode;
+  if (!garden_.Place_Part(Tool(k), Parts[k - 1], p)) return;
+  garden_.Stage = k + 1;
+  garden_.Panel_Hint_At(Tool(k + 1));
 }
 
 void GardenHorseFigure::Take_Finisher(Point p) {
-  g.Take_Tool(Finisher(), p, Parts[3]->position() + kAboveLastPart, Code(Drag::Finish));
+  garden_.Take_Tool(Finisher(), p, Parts[3]->position() + kAboveLastPart, Code(Drag::Finish));
 }
 
 void GardenHorseFigure::Finisher_Moved(Point p) {
-  if (!g.Drag_Onto(Finisher(), p, Parts[3])) return;
-  g.Hint_Hide();
+  if (!garden_.Drag_Onto(Finisher(), p, Parts[3])) return;
+  garden_.Hint_Hide();
   Drag_To(Drag::None);
   // It keeps tag 2: the drag mode alone keeps it from a second drop.
-  g.Loop_Frames(Finisher(), {"Tidora_GARDEN_Horse_Level_2_Tool_5.png",
-                             "Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png"});
+  garden_.Loop_Frames(Finisher(), {"Tidora_GARDEN_Horse_Level_2_Tool_5.png",
+                                   "Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png"});
   Finish();
 }
 
 void GardenHorseFigure::Finish() {
-  auto move_to = [this](Design_Point at) { Finisher()->animate(eng::glideTo(0.5f, shell::Design(at))); };
-  g.Run_Chain({
+  auto move_to = [this](Design_Point at) {
+    Finisher()->animate(eng::glideTo(0.5f, shell::Design(at)));
+  };
+  garden_.Run_Chain({
       {0.3f,
        [move_to] {
          move_to({586, 403});
@@ -96,12 +98,12 @@ void GardenHorseFigure::Finish() {
        [move_to] {
          move_to({592, 310});
        }},
-      {2.0f, [this] { g.Leave(Finisher()); }},
+      {2.0f, [this] { garden_.Leave(Finisher()); }},
       {1.0f,
        [this] {
-         g.Burst_On(Shadow);
-         g.Hot_Spot(2)->setPicture("Tidora_GARDEN_fullhorse.png");
+         garden_.Burst_On(Shadow);
+         garden_.Hot_Spot(2)->setPicture("Tidora_GARDEN_fullhorse.png");
        }},
-      {1.0f, [this] { g.Sub_Level_End(); }},
+      {1.0f, [this] { garden_.Sub_Level_End(); }},
   });
 }

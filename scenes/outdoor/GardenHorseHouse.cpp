@@ -44,10 +44,10 @@ void GardenHorseHouse::Build() {
   for (int k = 0; k < 2; ++k) {
     Smoke[k] = Add(kSmoke, kSmokeAt[k]);
     Smoke[k]->setAlpha(0);
-    g.Loop_Frames(Smoke[k], PlayScene::Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6));
+    garden_.Loop_Frames(Smoke[k], PlayScene::Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6));
     Fires[k] = Add(kFire, kFiresAt[k]);
     Fires[k]->setAngle(45.0f);
-    g.Loop_Frames(Fires[k], PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
+    garden_.Loop_Frames(Fires[k], PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
   }
 }
 
@@ -61,7 +61,7 @@ void GardenHorseHouse::Began(Point p) {
       {Stage::Pipe, &GardenHorseHouse::Tap_Pipe},
       {Stage::Horse, &GardenHorseHouse::Tap_Horse},
   };
-  Dispatch(*this, kRows, g.Stage, p);
+  Dispatch(*this, kRows, garden_.Stage, p);
 }
 
 void GardenHorseHouse::Moved(Point p) {
@@ -70,41 +70,41 @@ void GardenHorseHouse::Moved(Point p) {
       {Drag::Steamer, &GardenHorseHouse::Steamer_Moved},
       {Drag::Hammer, &GardenHorseHouse::Hammer_Moved},
   };
-  Dispatch(*this, kRows, g.Drag_Mode, p);
+  Dispatch(*this, kRows, garden_.Drag_Mode, p);
 }
 
 void GardenHorseHouse::Take_Shower(Point p) {
-  if (!g.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
-  g.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
+  if (!garden_.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
+  garden_.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
 }
 
 void GardenHorseHouse::Take_Steamer(Point p) {
-  if (!g.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
-  g.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
+  if (!garden_.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
+  garden_.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
 }
 
 void GardenHorseHouse::Take_Hammer(Point p) {
-  g.Take_Tool(Hammer(), p, Cracks[0]->position(), Code(Drag::Hammer));
+  garden_.Take_Tool(Hammer(), p, Cracks[0]->position(), Code(Drag::Hammer));
 }
 
 void GardenHorseHouse::Tap_Pipe(Point p) {
-  if (!g.Tap_Step(Broken_Pipe, p)) return;
-  g.Run_Chain({
-      {0.2f, [this] { g.Hint_Hide(); }},
+  if (!garden_.Tap_Step(Broken_Pipe, p)) return;
+  garden_.Run_Chain({
+      {0.2f, [this] { garden_.Hint_Hide(); }},
       {0.2f, [this] { Broken_Pipe->animate(eng::fadeDown(0.5f)); }},
-      {0.7f, [this] { g.Hint_At(Broken_Horse); }},
+      {0.7f, [this] { garden_.Hint_At(Broken_Horse); }},
       {0.3f,
        [this] {
-         g.Burst_On(Broken_Pipe);
+         garden_.Burst_On(Broken_Pipe);
          Stage_To(Stage::Horse);
        }},
   });
 }
 
 void GardenHorseHouse::Tap_Horse(Point p) {
-  if (!g.Tap_Step(Broken_Horse, p)) return;
-  g.Run_Chain({
-      {0.2f, [this] { g.Hint_Hide(); }},
+  if (!garden_.Tap_Step(Broken_Horse, p)) return;
+  garden_.Run_Chain({
+      {0.2f, [this] { garden_.Hint_Hide(); }},
       {0.2f,
        [this] {
          Broken_Horse->animate(eng::fadeDown(0.5f));
@@ -113,7 +113,7 @@ void GardenHorseHouse::Tap_Horse(Point p) {
       // Both taps give their burst where the pipe was.
       {0.7f,
        [this] {
-         g.Burst_On(Broken_Pipe);
+         garden_.Burst_On(Broken_Pipe);
          Stage_To(Stage::None);
        }},
       {0.7f, [this] { End(); }},
@@ -124,18 +124,20 @@ void GardenHorseHouse::Tap_Horse(Point p) {
 
 void GardenHorseHouse::Shower_Moved(Point p) {
   Shower()->place(p);
-  kShowerRub.Rub(g, Shower(), Row_Of(Fires), [this](int k) {
+  kShowerRub.Rub(garden_, Shower(), Row_Of(Fires), [this](int k) {
     ++Fire_Count;
     Smoke[k]->animate(eng::fadeUp(1.0f));
-    if (Fire_Count >= 2) g.Run_Chain(g.Tool_Done(Shower(), House, Steamer(), Code(Stage::Steamer)));
+    if (Fire_Count >= 2)
+      garden_.Run_Chain(garden_.Tool_Done(Shower(), House, Steamer(), Code(Stage::Steamer)));
   });
 }
 
 void GardenHorseHouse::Steamer_Moved(Point p) {
   Steamer()->place(p);
-  kSteamerRub.Rub(g, Steamer(), Row_Of(Smoke), [this](int) {
+  kSteamerRub.Rub(garden_, Steamer(), Row_Of(Smoke), [this](int) {
     ++Smoke_Count;
-    if (Smoke_Count >= 2) g.Run_Chain(g.Tool_Done(Steamer(), House, Hammer(), Code(Stage::Hammer)));
+    if (Smoke_Count >= 2)
+      garden_.Run_Chain(garden_.Tool_Done(Steamer(), House, Hammer(), Code(Stage::Hammer)));
   });
 }
 
@@ -146,12 +148,12 @@ void GardenHorseHouse::Hammer_Moved(Point p) {
     if (Cracks[i]->tag() != 1 || !Drop_Meets(Hammer(), Cracks[i])) continue;
     Cracks[i]->setTag(2);
     Drag_To(Drag::None);
-    g.Hint_Hide();
+    garden_.Hint_Hide();
     Hammer()->place(Cracks[i]->position() + kBesideCrack);
     Cracks[i]->animate(eng::inOrder(eng::pauseFor(0.3f), eng::fadeDown(0.7f)));
     Hammer()->animate(eng::flipThrough(eng::Flipbook::make(
         PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9), 0.1f)));
-    g.Run_Chain({
+    garden_.Run_Chain({
         {0.5f, [] { shell::Play_Effect("hammer_1.mp3"); }},
         {0.5f, [this] { Hammered(); }},
     });
@@ -165,21 +167,21 @@ void GardenHorseHouse::Hammered() {
     Drag_To(Drag::Hammer);
     for (eng::Sprite* crack : Cracks) {
       if (crack->tag() == 1) {
-        g.Hint_At(crack);
+        garden_.Hint_At(crack);
         break;
       }
     }
     return;
   }
   Drag_To(Drag::None);
-  g.Leave(Hammer());
-  g.Hint_At(Broken_Pipe);
+  garden_.Leave(Hammer());
+  garden_.Hint_At(Broken_Pipe);
   Stage_To(Stage::Pipe);
 }
 
 void GardenHorseHouse::End() {
-  g.Hot_Spot(1)->setPicture("Tidora_GARDEN_horse_house_Done.png");
-  g.House_Smoke->stopActions();
-  g.House_Smoke->setShown(false);
-  g.Sub_Level_End();
+  garden_.Hot_Spot(1)->setPicture("Tidora_GARDEN_horse_house_Done.png");
+  garden_.House_Smoke->stopActions();
+  garden_.House_Smoke->setShown(false);
+  garden_.Sub_Level_End();
 }

@@ -17,8 +17,10 @@ const char* const kPart = "Tidora_GARDEN_Level_5_Tool_3_Tool_%d.png";
 constexpr Design_Point kCracksAt[2] = {{509, 407}, {234, 294}};
 constexpr Design_Point kSmokeAt[2] = {{509, 484}, {237, 396}};
 constexpr Design_Point kFiresAt[2] = {{499, 481}, {231, 374}};
-constexpr Design_Point kSlotsAt[GardenRod::Part_Count] = {{500, 396}, {380, 293}, {516, 289}, {645, 322}};
-constexpr Design_Point kPartsAt[GardenRod::Part_Count] = {{923, 624}, {928, 473}, {934, 344}, {933, 214}};
+constexpr Design_Point kSlotsAt[GardenRod::Part_Count] = {
+    {500, 396}, {380, 293}, {516, 289}, {645, 322}};
+constexpr Design_Point kPartsAt[GardenRod::Part_Count] = {
+    {923, 624}, {928, 473}, {934, 344}, {933, 214}};
 
 const Rubbing kShowerRub{.work_sound = "shower_playing.mp3", .clean_tag = 2, .hide_hint = true};
 const Rubbing kSteamerRub{.work_sound = "hairDryer.mp3", .clean_tag = 2, .hide_hint = true};
@@ -44,25 +46,25 @@ void GardenRod::Build() {
     Cracks[k] = Add(kCrack, kCracksAt[k]);
     Smoke[k] = Add(kSmoke, kSmokeAt[k]);
     Smoke[k]->setAlpha(0);
-    g.Loop_Frames(Smoke[k], smoke);
+    garden_.Loop_Frames(Smoke[k], smoke);
     Fires[k] = Add(kFire, kFiresAt[k]);
-    g.Loop_Frames(Fires[k], fire);
+    garden_.Loop_Frames(Fires[k], fire);
   }
   Build_Popup();
 }
 
 void GardenRod::Build_Popup() {
-  Popup = g.New_Close_Up(1000);
-  eng::Sprite* backdrop = g.Add_Sprite(Popup, "Tidora_Black_BG.jpg", {512, 384}, 0, 1);
+  Popup = garden_.New_Close_Up(1000);
+  eng::Sprite* backdrop = garden_.Add_Sprite(Popup, "Tidora_Black_BG.jpg", {512, 384}, 0, 1);
   backdrop->setAlpha(150);
-  g.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Popup.png", {512, 384}, 0, 1);
-  g.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Shadow.png", {512, 384}, 0, 1);
-  g.Add_Sprite(Popup, "Tidora_Tool_Panel.png", {926, 437}, 0, 1);
+  garden_.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Popup.png", {512, 384}, 0, 1);
+  garden_.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Shadow.png", {512, 384}, 0, 1);
+  garden_.Add_Sprite(Popup, "Tidora_Tool_Panel.png", {926, 437}, 0, 1);
   for (int k = 1; k <= Part_Count; ++k) {
     const std::string picture = PlayScene::Picture(kPart, k);
-    Slots[k - 1] = g.Add_Sprite(Popup, picture, kSlotsAt[k - 1], 0, 1);
+    Slots[k - 1] = garden_.Add_Sprite(Popup, picture, kSlotsAt[k - 1], 0, 1);
     Slots[k - 1]->setAlpha(0);
-    Parts[k - 1] = g.Add_Sprite(Popup, picture, kPartsAt[k - 1], 10, 1);
+    Parts[k - 1] = garden_.Add_Sprite(Popup, picture, kPartsAt[k - 1], 10, 1);
   }
   for (int k = 2; k <= Part_Count; ++k) Slots[k - 1]->setDepth(2);
   Slots[0]->setDepth(3);
@@ -85,9 +87,9 @@ void GardenRod::Began(Point p) {
       {Part::Part_4, &GardenRod::Take_Part},
   };
   if (Popup_Open) {
-    Dispatch(*this, kPopupRows, g.Stage, p);
+    Dispatch(*this, kPopupRows, garden_.Stage, p);
   } else {
-    Dispatch(*this, kPanelRows, g.Stage, p);
+    Dispatch(*this, kPanelRows, garden_.Stage, p);
   }
 }
 
@@ -104,51 +106,51 @@ void GardenRod::Moved(Point p) {
       {Part::Part_4, &GardenRod::Part_Moved},
   };
   if (Popup_Open) {
-    Dispatch(*this, kPopupRows, g.Drag_Mode, p);
+    Dispatch(*this, kPopupRows, garden_.Drag_Mode, p);
   } else {
-    Dispatch(*this, kPanelRows, g.Drag_Mode, p);
+    Dispatch(*this, kPanelRows, garden_.Drag_Mode, p);
   }
 }
 
 void GardenRod::Take_Shower(Point p) {
-  if (!g.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
-  g.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
+  if (!garden_.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
+  garden_.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
 }
 
 void GardenRod::Take_Steamer(Point p) {
-  if (!g.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
-  g.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
+  if (!garden_.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
+  garden_.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
 }
 
 void GardenRod::Take_Rubber(Point p) {
-  g.Take_Tool(Rubber(), p, Cracks[0]->position(), Code(Drag::Rubber));
+  garden_.Take_Tool(Rubber(), p, Cracks[0]->position(), Code(Drag::Rubber));
 }
 
 // Tool 3 is not dragged: the tap sends it away and opens the pop-up.
 void GardenRod::Tap_Opener(Point p) {
-  if (!g.Tap_Step(Opener(), p)) return;
-  g.Hint_Hide();
-  g.Leave(Opener());
+  if (!garden_.Tap_Step(Opener(), p)) return;
+  garden_.Hint_Hide();
+  garden_.Leave(Opener());
   // Drawn over the pop-up, which has the same z but came first.
-  g.Panel_Hint_Hand->setDepth(1000);
-  g.Panel_Hint_At(Parts[0]);
+  garden_.Panel_Hint_Hand->setDepth(1000);
+  garden_.Panel_Hint_At(Parts[0]);
   Popup_Open = true;
-  g.Pop_Open(Popup);
-  g.Stage = Code(Part::Part_1);
+  garden_.Pop_Open(Popup);
+  garden_.Stage = Code(Part::Part_1);
 }
 
 // Part k is taken at stage k and held in drag mode k.
 void GardenRod::Take_Part(Point p) {
-  const int k = g.Stage;
-  g.Take_Part(Parts[k - 1], Slots[k - 1], p, k);
+  const int k = garden_.Stage;
+  garden_.Take_Part(Parts[k - 1], Slots[k - 1], p, k);
 }
 
 void GardenRod::Part_Moved(Point p) {
-  const int k = g.Drag_Mode;
-  if (!g.Place_Part(Parts[k - 1], Slots[k - 1], p)) return;
-  g.Stage = k + 1;
+  const int k = garden_.Drag_Mode;
+  if (!garden_.Place_Part(Parts[k - 1], Slots[k - 1], p)) return;
+  garden_.Stage = k + 1;
   if (k < Part_Count) {
-    g.Panel_Hint_At(Parts[k]);
+    garden_.Panel_Hint_At(Parts[k]);
   } else {
     Parts_Placed();
   }
@@ -160,12 +162,15 @@ void GardenRod::Shower_Moved(Point p) {
   Rub(
       Shower(), p, kShowerRub, Fires, Fire_Count,
       [this](int k) { Smoke[k]->animate(eng::fadeUp(1.0f)); },
-      [this] { g.Run_Chain(g.Tool_Done(Shower(), Rod_Figure, Steamer(), Code(Stage::Steamer))); });
+      [this] {
+        garden_.Run_Chain(garden_.Tool_Done(Shower(), Rod_Figure, Steamer(), Code(Stage::Steamer)));
+      });
 }
 
 void GardenRod::Steamer_Moved(Point p) {
-  Rub(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, nullptr,
-      [this] { g.Run_Chain(g.Tool_Done(Steamer(), Rod_Figure, Opener(), Code(Stage::Opener))); });
+  Rub(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, nullptr, [this] {
+    garden_.Run_Chain(garden_.Tool_Done(Steamer(), Rod_Figure, Opener(), Code(Stage::Opener)));
+  });
 }
 
 void GardenRod::Rubber_Moved(Point p) {
@@ -176,14 +181,14 @@ void GardenRod::Rub(eng::Sprite* tool, Point p, const Rubbing& rub,
                     const std::array<eng::Sprite*, 2>& targets, int& count,
                     const std::function<void(int)>& out, const std::function<void()>& done) {
   tool->place(p);
-  rub.Rub(g, tool, {targets.begin(), targets.end()}, [&](int k) {
+  rub.Rub(garden_, tool, {targets.begin(), targets.end()}, [&](int k) {
     ++count;
     if (out) out(k);
     for (eng::Sprite* left : targets) {
-      if (left->tag() == 1) g.Hint_At(left);
+      if (left->tag() == 1) garden_.Hint_At(left);
     }
     if (count < 2) return;
-    g.Work_Sound_Stop();
+    garden_.Work_Sound_Stop();
     done();
   });
 }
@@ -191,29 +196,29 @@ void GardenRod::Rub(eng::Sprite* tool, Point p, const Rubbing& rub,
 // --- chains ---
 
 void GardenRod::Parts_Placed() {
-  g.Run_Chain({
+  garden_.Run_Chain({
       {0.5f, [this] { Broken_Piece->setPicture("Tidora_GARDEN_rod_compliet_Done.png"); }},
       {1.0f,
        [this] {
          Popup_Open = false;
-         g.Pop_Close(Popup);
+         garden_.Pop_Close(Popup);
        }},
-      {0.5f, [this] { g.Panel_Hint_At(Rubber()); }},
+      {0.5f, [this] { garden_.Panel_Hint_At(Rubber()); }},
       {0.5f, [this] { Stage_To(Stage::Rubber); }},
   });
 }
 
 void GardenRod::End() {
-  g.Run_Chain({
+  garden_.Run_Chain({
       {0.0f, [this] { Drag_To(Drag::None); }},
-      {0.5f, [this] { g.Leave(Rubber()); }},
+      {0.5f, [this] { garden_.Leave(Rubber()); }},
       {1.2f,
        [this] {
-         g.Burst_On(Rod_Figure);
-         g.Hot_Spot(5)->setPicture("Tidora_GARDEN_rod_Done.png");
+         garden_.Burst_On(Rod_Figure);
+         garden_.Hot_Spot(5)->setPicture("Tidora_GARDEN_rod_Done.png");
        }},
-      {1.2f, [this] { g.Close_Sub_Level(); }},
+      {1.2f, [this] { garden_.Close_Sub_Level(); }},
       // Its done mark stays clear; the hot-spot's tag keeps it shut.
-      {0.5f, [this] { g.Point_To_Next_Hot_Spot(false); }},
+      {0.5f, [this] { garden_.Point_To_Next_Hot_Spot(false); }},
   });
 }

@@ -34,7 +34,7 @@ void GardenSeesaw::Began(Point p) {
       {Stage::Rubber, &GardenSeesaw::Take},
       {Stage::Spray, &GardenSeesaw::Take},
   };
-  Dispatch(*this, kRows, g.Stage, p);
+  Dispatch(*this, kRows, garden_.Stage, p);
 }
 
 void GardenSeesaw::Moved(Point p) {
@@ -43,7 +43,7 @@ void GardenSeesaw::Moved(Point p) {
       {Drag::Rubber, &GardenSeesaw::Rubber_Moved},
       {Drag::Spray, &GardenSeesaw::Spray_Moved},
   };
-  Dispatch(*this, kRows, g.Drag_Mode, p);
+  Dispatch(*this, kRows, garden_.Drag_Mode, p);
 }
 
 Point GardenSeesaw::Target(int k) const {
@@ -59,23 +59,23 @@ Point GardenSeesaw::Target(int k) const {
 }
 
 void GardenSeesaw::Take(Point p) {
-  const int k = g.Stage;
-  g.Take_Tool(Tool(k), p, Target(k), k);
+  const int k = garden_.Stage;
+  garden_.Take_Tool(Tool(k), p, Target(k), k);
 }
 
 // --- tools at work, times from the drop ---
 
 void GardenSeesaw::Hammer_Moved(Point p) {
-  if (!g.Drag_Onto(Hammer(), p, g.Hint_Hand)) return;
-  g.Release(Hammer());
+  if (!garden_.Drag_Onto(Hammer(), p, garden_.Hint_Hand)) return;
+  garden_.Release(Hammer());
   Hammer()->animate(eng::glideTo(0.5f, shell::Design(443, 484)));
-  g.Loop_Frames(Hammer(), PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
-  g.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
-  g.Run_Chain({
+  garden_.Loop_Frames(Hammer(), PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
+  garden_.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
+  garden_.Run_Chain({
       {4.0f, [this] { Seesaw->setPicture(kSeesawDone); }},
-      {0.5f, [this] { g.Leave(Hammer()); }},
-      {1.2f, [this] { g.Burst_On(Seesaw); }},
-      {0.5f, [this] { g.Panel_Hint_At(Rubber()); }},
+      {0.5f, [this] { garden_.Leave(Hammer()); }},
+      {1.2f, [this] { garden_.Burst_On(Seesaw); }},
+      {0.5f, [this] { garden_.Panel_Hint_At(Rubber()); }},
       {0.2f, [this] { Stage_To(Stage::Rubber); }},
   });
 }
@@ -83,32 +83,32 @@ void GardenSeesaw::Hammer_Moved(Point p) {
 // The crack is rubbed where the hand stood at the first contact: the hand stops there, hidden,
 // and its box stays the target.
 void GardenSeesaw::Rubber_Moved(Point p) {
-  if (!g.Drag_Onto(Rubber(), p, g.Hint_Hand)) return;
-  g.Hint_Hide();
-  if (!kCrackRub.Rub_Once(g, Crack)) return;
-  g.Release(Rubber());
-  g.Run_Chain(g.Tool_Done(Rubber(), Crack, Spray(), Code(Stage::Spray),
-                          {.leave = 0.0f, .burst = 1.2f, .hint = 0.5f, .stage = 0.3f}));
+  if (!garden_.Drag_Onto(Rubber(), p, garden_.Hint_Hand)) return;
+  garden_.Hint_Hide();
+  if (!kCrackRub.Rub_Once(garden_, Crack)) return;
+  garden_.Release(Rubber());
+  garden_.Run_Chain(garden_.Tool_Done(Rubber(), Crack, Spray(), Code(Stage::Spray),
+                                      {.leave = 0.0f, .burst = 1.2f, .hint = 0.5f, .stage = 0.3f}));
 }
 
 void GardenSeesaw::Spray_Moved(Point p) {
-  if (!g.Drag_Onto(Spray(), p, g.Hint_Hand)) return;
-  g.Work_Sound_Stop();
-  g.Release(Spray());
+  if (!garden_.Drag_Onto(Spray(), p, garden_.Hint_Hand)) return;
+  garden_.Work_Sound_Stop();
+  garden_.Release(Spray());
   Spray()->animate(eng::glideTo(0.5f, shell::Design(480, 421)));
-  g.Loop_Frames(Spray(), PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
+  garden_.Loop_Frames(Spray(), PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
   // The loop stops at the first lift after it starts, or at the burst.
-  g.Work_Sound_Start("spray.mp3");
-  g.Run_Chain({
+  garden_.Work_Sound_Start("spray.mp3");
+  garden_.Run_Chain({
       {4.0f, [this] { Spray()->animate(eng::glideTo(0.5f, shell::Design(150, 415))); }},
-      {4.0f, [this] { g.Leave(Spray()); }},
+      {4.0f, [this] { garden_.Leave(Spray()); }},
       {1.2f,
        [this] {
-         g.Burst_On(Seesaw);
-         eng::Sprite* spot = g.Hot_Spot(6);
+         garden_.Burst_On(Seesaw);
+         eng::Sprite* spot = garden_.Hot_Spot(6);
          spot->setScale(0.6f * shell::Mean_Scale());
          spot->setPicture(kSeesawDone);
        }},
-      {0.5f, [this] { g.Garden_End(); }},
+      {0.5f, [this] { garden_.Garden_End(); }},
   });
 }

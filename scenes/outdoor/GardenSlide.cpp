@@ -25,12 +25,12 @@ GardenSubLevel::Panel_Data GardenSlide::Panel() const {
 void GardenSlide::Build() {
   Lake = Add("Tidora_GARDEN_Lake_BG.png", {298, 235}, 2.0f);
   Lake_Water = Add("Tidora_GARDEN_Lake_Water_1.png", {298, 235}, 2.0f);
-  g.Loop_Frames(Lake_Water, PlayScene::Frames("Tidora_GARDEN_Lake_Water_%d.png", 1, 8));
+  garden_.Loop_Frames(Lake_Water, PlayScene::Frames("Tidora_GARDEN_Lake_Water_%d.png", 1, 8));
   Add(kLadder, {479, 536});
   Plank = Add("Tidora_GARDEN_Slide_Patti_Broken.png", {365, 449});
   Crack = Add("Tidora_GARDEN_Slide_Crack.png", {375, 488});
   Slide_Fire = Add("Tidora_GARDEN_Fire_1.png", {385, 540});
-  g.Loop_Frames(Slide_Fire, PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
+  garden_.Loop_Frames(Slide_Fire, PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
   Legs = Add("Tidora_GARDEN_Slide_Payo_Broken.png", {580, 448});
   Add(kLadder, {601, 522});
   Dust = Add("Tidora_GARDEN_Slide_Sidi_Dust.png", {625, 521});
@@ -44,7 +44,7 @@ void GardenSlide::Began(Point p) {
       {Stage::Hammer, &GardenSlide::Take_Hammer}, {Stage::Spray, &GardenSlide::Take_Spray},
       {Stage::Legs, &GardenSlide::Tap_Legs},
   };
-  Dispatch(*this, kRows, g.Stage, p);
+  Dispatch(*this, kRows, garden_.Stage, p);
 }
 
 void GardenSlide::Moved(Point p) {
@@ -54,23 +54,23 @@ void GardenSlide::Moved(Point p) {
       {Drag::Hammer, &GardenSlide::Hammer_Moved},
       {Drag::Spray, &GardenSlide::Spray_Moved},
   };
-  Dispatch(*this, kRows, g.Drag_Mode, p);
+  Dispatch(*this, kRows, garden_.Drag_Mode, p);
 }
 
 void GardenSlide::Take_Bucket(Point p) {
-  g.Take_Tool(Bucket(), p, Lake_Water->position(), Code(Drag::Bucket));
+  garden_.Take_Tool(Bucket(), p, Lake_Water->position(), Code(Drag::Bucket));
 }
 
 void GardenSlide::Take_Rubber(Point p) {
-  g.Take_Tool(Rubber(), p, Crack->position(), Code(Drag::Rubber));
+  garden_.Take_Tool(Rubber(), p, Crack->position(), Code(Drag::Rubber));
 }
 
 void GardenSlide::Take_Hammer(Point p) {
-  g.Take_Tool(Hammer(), p, Crack->position(), Code(Drag::Hammer));
+  garden_.Take_Tool(Hammer(), p, Crack->position(), Code(Drag::Hammer));
 }
 
 void GardenSlide::Take_Spray(Point p) {
-  g.Take_Tool(Spray(), p, Dust->position(), Code(Drag::Spray));
+  garden_.Take_Tool(Spray(), p, Dust->position(), Code(Drag::Spray));
 }
 
 // --- tools at work ---
@@ -78,9 +78,9 @@ void GardenSlide::Take_Spray(Point p) {
 // The bucket is dropped on the hand bobbing over the lake; it fills, tips over the fire and
 // puts it out.
 void GardenSlide::Bucket_Moved(Point p) {
-  if (!g.Drag_Onto(Bucket(), p, g.Hint_Hand)) return;
-  g.Release(Bucket());
-  g.Run_Chain({
+  if (!garden_.Drag_Onto(Bucket(), p, garden_.Hint_Hand)) return;
+  garden_.Release(Bucket());
+  garden_.Run_Chain({
       {0.0f,
        [this] {
          Bucket()->animate(
@@ -103,95 +103,97 @@ void GardenSlide::Bucket_Moved(Point p) {
        }},
       {1.1f,
        [this] {
-         g.Burst_On(Slide_Fire);
-         g.Leave(Bucket());
+         garden_.Burst_On(Slide_Fire);
+         garden_.Leave(Bucket());
        }},
       {1.5f,
        [this] {
          Stage_To(Stage::Rubber);
-         g.Panel_Hint_At(Rubber());
+         garden_.Panel_Hint_At(Rubber());
        }},
   });
 }
 
 void GardenSlide::Rubber_Moved(Point p) {
-  if (!g.Drag_Onto(Rubber(), p, Crack)) return;
-  if (!kCrackRub.Rub_Once(g, Crack)) return;
-  g.Release(Rubber());
-  g.Run_Chain({
-      {0.5f, [this] { g.Burst_On(Crack); }},
-      {1.2f, [this] { g.Leave(Rubber()); }},
+  if (!garden_.Drag_Onto(Rubber(), p, Crack)) return;
+  if (!kCrackRub.Rub_Once(garden_, Crack)) return;
+  garden_.Release(Rubber());
+  garden_.Run_Chain({
+      {0.5f, [this] { garden_.Burst_On(Crack); }},
+      {1.2f, [this] { garden_.Leave(Rubber()); }},
       {1.2f,
        [this] {
          Stage_To(Stage::Hammer);
-         g.Panel_Hint_At(Hammer());
+         garden_.Panel_Hint_At(Hammer());
        }},
   });
 }
 
 void GardenSlide::Hammer_Moved(Point p) {
-  if (!g.Drag_Onto(Hammer(), p, Crack)) return;
-  g.Release(Hammer());
-  g.Run_Chain({
+  if (!garden_.Drag_Onto(Hammer(), p, Crack)) return;
+  garden_.Release(Hammer());
+  garden_.Run_Chain({
       {0.5f, [this] { Hammer()->animate(eng::glideTo(0.5f, shell::Design(422, 487))); }},
       {1.0f,
        [this] {
-         g.Loop_Frames(Hammer(), PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
-         g.Repeat_Sound("hammer_1.mp3", 4, 0.5f);
+         garden_.Loop_Frames(Hammer(),
+                             PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
+         garden_.Repeat_Sound("hammer_1.mp3", 4, 0.5f);
        }},
       {3.0f,
        [this] {
          Hammer()->stopActions();
          Plank->setPicture("Tidora_GARDEN_Slide_Patti_Done.png");
        }},
-      {1.0f, [this] { g.Leave(Hammer()); }},
-      {1.5f, [this] { g.Burst_On(Crack); }},
+      {1.0f, [this] { garden_.Leave(Hammer()); }},
+      {1.5f, [this] { garden_.Burst_On(Crack); }},
       {1.5f,
        [this] {
          Stage_To(Stage::Spray);
-         g.Panel_Hint_At(Spray());
+         garden_.Panel_Hint_At(Spray());
        }},
   });
 }
 
 void GardenSlide::Spray_Moved(Point p) {
-  if (!g.Drag_Onto(Spray(), p, Dust)) return;
-  g.Release(Spray());
-  g.Run_Chain({
+  if (!garden_.Drag_Onto(Spray(), p, Dust)) return;
+  garden_.Release(Spray());
+  garden_.Run_Chain({
       {0.5f, [this] { Spray()->animate(eng::glideTo(0.5f, shell::Design(599, 498))); }},
       {1.0f,
        [this] {
-         g.Loop_Frames(Spray(), PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
-         g.Repeat_Sound("spray.mp3", 6, 0.3f);
+         garden_.Loop_Frames(Spray(),
+                             PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
+         garden_.Repeat_Sound("spray.mp3", 6, 0.3f);
        }},
       {3.0f,
        [this] {
          Spray()->stopActions();
          Dust->animate(eng::fadeDown(1.0f));
        }},
-      {1.0f, [this] { g.Leave(Spray()); }},
-      {1.5f, [this] { g.Burst_On(Dust); }},
+      {1.0f, [this] { garden_.Leave(Spray()); }},
+      {1.5f, [this] { garden_.Burst_On(Dust); }},
       {1.5f,
        [this] {
          Stage_To(Stage::Legs);
-         g.Hint_At(Legs);
+         garden_.Hint_At(Legs);
        }},
   });
 }
 
 void GardenSlide::Tap_Legs(Point p) {
-  if (!g.Tap_Step(Legs, p)) return;
-  g.Hint_Hide();
-  g.Drag_Mode = Garden_View::None;
-  g.Run_Chain({
+  if (!garden_.Tap_Step(Legs, p)) return;
+  garden_.Hint_Hide();
+  garden_.Drag_Mode = Garden_View::None;
+  garden_.Run_Chain({
       {0.2f,
        [this] {
          Legs->setPicture("Tidora_GARDEN_Slide_Payo_Done.png");
          // The slide's hot-spot shows its done picture under this name.
-         g.Hot_Spot(3)->setPicture("Tidora_GARDEN_swing_Done.png");
-         g.Fire->setShown(false);
+         garden_.Hot_Spot(3)->setPicture("Tidora_GARDEN_swing_Done.png");
+         garden_.Fire->setShown(false);
        }},
-      {0.5f, [this] { g.Burst_On(Plank); }},
-      {0.5f, [this] { g.Sub_Level_End(); }},
+      {0.5f, [this] { garden_.Burst_On(Plank); }},
+      {0.5f, [this] { garden_.Sub_Level_End(); }},
   });
 }

@@ -30,7 +30,7 @@ class GardenSubLevel {
     std::vector<Panel_Tool> tools;
   };
 
-  explicit GardenSubLevel(Garden_View& garden) : g(garden) {}
+  explicit GardenSubLevel(Garden_View& garden) : garden_(garden) {}
   virtual ~GardenSubLevel() = default;
   GardenSubLevel(const GardenSubLevel&) = delete;
   GardenSubLevel& operator=(const GardenSubLevel&) = delete;
@@ -79,5 +79,5 @@ class GardenSubLevel {
   template <class E>
   void Drag_To(E mode);
 
-  Garden_View& g;
+  Garden_View& garden_;
 };

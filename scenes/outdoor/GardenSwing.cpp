@@ -35,7 +35,7 @@ void GardenSwing::Began(Point p) {
       {Stage::Needle, &GardenSwing::Take},
       {Stage::Finish, &GardenSwing::Take},
   };
-  Dispatch(*this, kRows, g.Stage, p);
+  Dispatch(*this, kRows, garden_.Stage, p);
 }
 
 void GardenSwing::Moved(Point p) {
@@ -45,7 +45,7 @@ void GardenSwing::Moved(Point p) {
       {Drag::Needle, &GardenSwing::Dropped},
       {Drag::Finish, &GardenSwing::Dropped},
   };
-  Dispatch(*this, kRows, g.Drag_Mode, p);
+  Dispatch(*this, kRows, garden_.Drag_Mode, p);
 }
 
 Point GardenSwing::Target(int k) const {
@@ -63,31 +63,31 @@ Point GardenSwing::Target(int k) const {
 }
 
 void GardenSwing::Take(Point p) {
-  const int k = g.Stage;
-  if (!g.Take_Tool(Tool(k), p, Target(k), k)) return;
+  const int k = garden_.Stage;
+  if (!garden_.Take_Tool(Tool(k), p, Target(k), k)) return;
   // The new chain shows faintly where it goes.
   if (k == Code(Stage::Chain)) Ring_Chain->setAlpha(100);
 }
 
 void GardenSwing::Dropped(Point p) {
-  const int k = g.Drag_Mode;
-  if (!g.Drag_Onto(Tool(k), p, g.Hint_Hand)) return;
-  g.Release(Tool(k));
+  const int k = garden_.Drag_Mode;
+  if (!garden_.Drag_Onto(Tool(k), p, garden_.Hint_Hand)) return;
+  garden_.Release(Tool(k));
   switch (static_cast<Drag>(k)) {
     case Drag::Hammer:
-      g.Run_Chain(Hammer_Chain());
+      garden_.Run_Chain(Hammer_Chain());
       break;
     case Drag::Chain:
       // The chain runs with the horse figure's finishing frames.
-      g.Loop_Frames(Tool(k), {"Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png",
-                              "Tidora_GARDEN_Horse_Level_2_Tool_5.png"});
-      g.Run_Chain(Chain_Chain());
+      garden_.Loop_Frames(Tool(k), {"Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png",
+                                    "Tidora_GARDEN_Horse_Level_2_Tool_5.png"});
+      garden_.Run_Chain(Chain_Chain());
       break;
     case Drag::Needle:
-      g.Run_Chain(Needle_Chain());
+      garden_.Run_Chain(Needle_Chain());
       break;
     case Drag::Finish:
-      g.Run_Chain(Finish_Chain());
+      garden_.Run_Chain(Finish_Chain());
       break;
     case Drag::None:
       break;
@@ -99,25 +99,26 @@ void GardenSwing::Dropped(Point p) {
 std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
   eng::Sprite* hammer = Tool(1);
   return {
-      {0.0f, [this, hammer] { hammer->animate(eng::glideTo(0.5f, shell::Design(215, 467))); }},
+      {0.0f, [hammer] { hammer->animate(eng::glideTo(0.5f, shell::Design(215, 467))); }},
       {0.7f,
        [this, hammer] {
-         g.Loop_Frames(hammer, PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
-         g.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
+         garden_.Loop_Frames(hammer,
+                             PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
+         garden_.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
        }},
       {4.0f,
        [this, hammer] {
          hammer->stopActions();
-         g.Leave(hammer);
+         garden_.Leave(hammer);
        }},
       {1.2f,
        [this] {
          Swing_Picture->setPicture("Tidora_GARDEN_swing_Tool_1_Complete.png");
-         g.Burst_Over(Ring_Chain->position() + kLeftOfChain);
+         garden_.Burst_Over(Ring_Chain->position() + kLeftOfChain);
        }},
       {0.5f,
        [this] {
-         g.Panel_Hint_At(Tool(2));
+         garden_.Panel_Hint_At(Tool(2));
          Stage_To(Stage::Chain);
        }},
   };
@@ -126,19 +127,19 @@ std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
 std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
   eng::Sprite* chain = Tool(2);
   return {
-      {0.0f, [this, chain] { chain->animate(eng::glideTo(0.5f, shell::Design(267, 613))); }},
-      {4.0f, [this, chain] { chain->animate(eng::glideTo(0.5f, shell::Design(274, 209))); }},
+      {0.0f, [chain] { chain->animate(eng::glideTo(0.5f, shell::Design(267, 613))); }},
+      {4.0f, [chain] { chain->animate(eng::glideTo(0.5f, shell::Design(274, 209))); }},
       {1.0f,
        [this, chain] {
          Ring_Chain->animate(eng::fadeDown(0.5f));
          Swing_Picture->setPicture("Tidora_GARDEN_swing_Repaired.png");
          chain->stopActions();
-         g.Leave(chain);
+         garden_.Leave(chain);
        }},
-      {1.2f, [this] { g.Burst_On(Ring_Chain); }},
+      {1.2f, [this] { garden_.Burst_On(Ring_Chain); }},
       {0.5f,
        [this] {
-         g.Panel_Hint_At(Tool(3));
+         garden_.Panel_Hint_At(Tool(3));
          Stage_To(Stage::Needle);
        }},
   };
@@ -147,26 +148,26 @@ std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
 std::vector<GardenSwing::Step> GardenSwing::Needle_Chain() {
   eng::Sprite* needle = Tool(3);
   return {
-      {0.0f, [this, needle] { needle->animate(eng::glideTo(0.5f, shell::Design(292, 515))); }},
+      {0.0f, [needle] { needle->animate(eng::glideTo(0.5f, shell::Design(292, 515))); }},
       {0.7f,
        [this, needle] {
-         g.Loop_Frames(needle,
-                       PlayScene::Frames("Tidora_GARDEN_Swing_Tool_2_SuiDhaaga_%d.png", 1, 7));
+         garden_.Loop_Frames(
+             needle, PlayScene::Frames("Tidora_GARDEN_Swing_Tool_2_SuiDhaaga_%d.png", 1, 7));
        }},
       {4.0f,
        [this, needle] {
          needle->stopActions();
-         g.Leave(needle);
+         garden_.Leave(needle);
        }},
       {1.2f,
        [this] {
          Swing_Picture->setPicture("Tidora_GARDEN_swing_DhagaComplete.png");
-         g.Burst_Over(Ring_Chain->position() + kLeftOfChain);
+         garden_.Burst_Over(Ring_Chain->position() + kLeftOfChain);
        }},
       {0.5f,
        [this] {
          Needle_Thread->animate(eng::fadeDown(0.5f));
-         g.Panel_Hint_At(Tool(4));
+         garden_.Panel_Hint_At(Tool(4));
          Stage_To(Stage::Finish);
        }},
   };
@@ -177,13 +178,13 @@ std::vector<GardenSwing::Step> GardenSwing::Finish_Chain() {
       {0.0f,
        [this] {
          Swing_Picture->setPicture("Tidora_GARDEN_swing_Level_Done.png");
-         g.Leave(Tool(4));
+         garden_.Leave(Tool(4));
        }},
       {1.2f,
        [this] {
-         g.Burst_On(Swing_Picture);
-         g.Hot_Spot(4)->setPicture("Tidora_GARDEN_swing_Level_Done.png");
+         garden_.Burst_On(Swing_Picture);
+         garden_.Hot_Spot(4)->setPicture("Tidora_GARDEN_swing_Level_Done.png");
        }},
-      {1.5f, [this] { g.Sub_Level_End(); }},
+      {1.5f, [this] { garden_.Sub_Level_End(); }},
   };
 }

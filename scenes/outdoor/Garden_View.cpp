@@ -11,14 +11,16 @@ namespace {
 constexpr Design_Point kOffScreen{5000, 432};  // where the hint hands wait (design)
 constexpr Design_Point kPanelAt{926, 437};
 
-constexpr Design_Point kHotSpotsAt[Garden_View::Sub_Level_Count] = {{142, 532}, {142, 236}, {436, 529},
-                                                             {691, 557}, {842, 389}, {557, 240}};
+constexpr Design_Point kHotSpotsAt[Garden_View::Sub_Level_Count] = {
+    {142, 532}, {142, 236}, {436, 529}, {691, 557}, {842, 389}, {557, 240}};
 
 const char* const kLitter = "Tidora_bedroom_Garbauge_%d.png";
-const std::vector<Design_Point> kLitterAt = {{296, 511}, {608, 478}, {905, 509}, {756, 498}, {615, 392},
-                                      {197, 430}, {413, 325}, {768, 312}, {931, 259}, {407, 430}};
-const std::vector<Design_Point> kInBinAt = {{42, 254},  {69, 235},  {113, 226}, {136, 223}, {105, 253},
-                                     {172, 241}, {175, 265}, {129, 263}, {110, 216}, {75, 278}};
+const std::vector<Design_Point> kLitterAt = {{296, 511}, {608, 478}, {905, 509}, {756, 498},
+                                             {615, 392}, {197, 430}, {413, 325}, {768, 312},
+                                             {931, 259}, {407, 430}};
+const std::vector<Design_Point> kInBinAt = {{42, 254},  {69, 235},  {113, 226}, {136, 223},
+                                            {105, 253}, {172, 241}, {175, 265}, {129, 263},
+                                            {110, 216}, {75, 278}};
 
 void Hide(eng::Sprite* hand) {
   if (hand == nullptr) return;
@@ -338,7 +340,7 @@ eng::Sprite* GardenSubLevel::Tool(int k) const {
 }
 
 eng::Sprite* GardenSubLevel::Add(const std::string& picture, Design_Point at, float scale) {
-  eng::Sprite* s = g.Add_Sprite(Close_Up, picture, at, 0, 1);
+  eng::Sprite* s = garden_.Add_Sprite(Close_Up, picture, at, 0, 1);
   s->setScale(scale * shell::Fx(), scale * shell::Fy());
   return s;
 }

@@ -34,7 +34,7 @@ extern Setting_Playarea* Setting_Garden_View;
 
 class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
  public:
-    Garden_View();
+  Garden_View();
 
   static constexpr int Sub_Level_Count = 6;
   static constexpr int None = 100;  // no stage, no drag mode, no next sub-level
@@ -153,10 +153,10 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
 
 template <class E>
 void GardenSubLevel::Stage_To(E stage) {
-  g.Stage = static_cast<int>(stage);
+  garden_.Stage = static_cast<int>(stage);
 }
 
 template <class E>
 void GardenSubLevel::Drag_To(E mode) {
-  g.Drag_Mode = static_cast<int>(mode);
+  garden_.Drag_Mode = static_cast<int>(mode);
 }
