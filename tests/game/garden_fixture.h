@@ -81,7 +81,7 @@ class GardenTest : public testkit::LevelTest<Garden_View> {
     }
   }
 
-  // The sub-levels, from the tap on the hot-spot to the end of the last chain.
+  // The sub-levels, from an open close-up (Open(n)) to the end of the last chain.
  public:
   void Horse_House(bool retake);
   void Horse_Figure(bool retake);
@@ -96,7 +96,6 @@ class GardenTest : public testkit::LevelTest<Garden_View> {
 
 inline void GardenTest::Horse_House(bool retake) {
   GardenHorseHouse& h = g->Horse_House;
-  ASSERT_NO_FATAL_FAILURE(Open(1));
   EXPECT_EQ(h.Tools.size(), 3u);
   EXPECT_EQ(g->Tool_Count, 3);
   game.frames(1);
@@ -160,7 +159,6 @@ inline void GardenTest::Horse_House(bool retake) {
 
 inline void GardenTest::Horse_Figure(bool retake) {
   GardenHorseFigure& f = g->Horse_Figure;
-  ASSERT_NO_FATAL_FAILURE(Open(2));
   for (int k = 1; k <= 4; ++k) {
     eng::Sprite* part = f.Parts[k - 1];
     Drag(f.Tool(k), At(part));
@@ -184,7 +182,6 @@ inline void GardenTest::Horse_Figure(bool retake) {
 
 inline void GardenTest::Slide(bool retake) {
   GardenSlide& s = g->Slide;
-  ASSERT_NO_FATAL_FAILURE(Open(3));
   // The bucket goes onto the hand bobbing over the lake, fills and puts the fire out.
   Drag(s.Bucket(), s.Lake_Water->position() + Point(0, 75));
   EXPECT_EQ(s.Bucket()->tag(), 3);
@@ -227,7 +224,6 @@ inline void GardenTest::Slide(bool retake) {
 
 inline void GardenTest::Swing(bool retake) {
   GardenSwing& s = g->Swing;
-  ASSERT_NO_FATAL_FAILURE(Open(4));
   // Each tool is dropped on the hand where it bobs: 50 to 100 above its point.
   const Point above{0, 75};
   const Point ring = s.Ring_Chain->position();
@@ -254,7 +250,6 @@ inline void GardenTest::Swing(bool retake) {
 
 inline void GardenTest::Rod(bool retake) {
   GardenRod& r = g->Rod;
-  ASSERT_NO_FATAL_FAILURE(Open(5));
   Tap(r.Shower());
   Rub(r.Fires[0]);
   // The hand points at the fire left.
@@ -305,7 +300,6 @@ inline void GardenTest::Rod(bool retake) {
 
 inline void GardenTest::Seesaw(bool retake) {
   GardenSeesaw& s = g->Seesaw;
-  ASSERT_NO_FATAL_FAILURE(Open(6));
   const Point above{0, 75};
   Drag(s.Hammer(), s.Seesaw->position() + above);
   EXPECT_EQ(s.Hammer()->tag(), 3);

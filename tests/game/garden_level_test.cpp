@@ -53,6 +53,7 @@ TEST_P(GardenLevel, PlaysFromTheLevelMapToItsEnd) {
   const std::size_t bursts_after[6] = {14, 19, 24, 28, 35, 38};
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE(n);
+    ASSERT_NO_FATAL_FAILURE(Open(n));
     ASSERT_NO_FATAL_FAILURE((this->*sub_levels[n - 1])(run.retake));
     EXPECT_EQ(Bursts(), bursts_after[n - 1]);
     if (run.retake && n < 6) Tap_Closed_Hot_Spots(n);

@@ -79,6 +79,25 @@ TEST_F(SkeletonTest, LeavingTakesListenersTheWorkSoundAndThePanelGlobalAlong) {
   EXPECT_EQ(Setting_BedRoom_View, nullptr);
 }
 
+TEST_F(SkeletonTest, TheNextSceneStartsWithItsOwnPanelAndNoStaleLoopFlag) {
+  Start();
+  Setting_Playarea* first = Setting_BedRoom_View;
+  ASSERT_NE(first, nullptr);
+  // A flag left set (a stroke held while a scene was replaced) would keep the next scene's work
+  // sound from ever starting.
+  Is_Effect_Sound_Playing = true;
+  eng::Runtime::instance()->switchTo(BedRoom_View::createScene());
+  EXPECT_FALSE(Is_Effect_Sound_Playing);
+  h->frames(2);
+  // The scene that left does not clear the panel of the one that came after it...
+  ASSERT_NE(Setting_BedRoom_View, nullptr);
+  EXPECT_NE(Setting_BedRoom_View, first);
+  // ...and a scene that leaves takes its panel's global along, so nothing points at a freed panel.
+  eng::Runtime::instance()->switchTo(eng::Scene::make());
+  h->frames(2);
+  EXPECT_EQ(Setting_BedRoom_View, nullptr);
+}
+
 }  // namespace
 
 namespace {
