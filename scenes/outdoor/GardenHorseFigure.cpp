@@ -7,12 +7,9 @@ using eng::Point;
 
 namespace {
 
-using Stage = GardenHorseFigure::Stage;
-using Drag = GardenHorseFigure::Drag;
-
 constexpr Design_Point kPartsAt[GardenHorseFigure::Piece_Count] = {
     {514, 299}, {516, 356}, {515, 408}, {515, 469}};
-constexpr Point kAboveLastPart{0, -50};  // the finisher's hint bobs lower, window units
+constexpr Point kBelowLastPart{0, -50};  // the finisher's hint bobs lower, window units
 
 }  // namespace
 
@@ -33,48 +30,45 @@ void GardenHorseFigure::Build() {
 // --- touches ---
 
 void GardenHorseFigure::Began(Point p) {
-  static constexpr Row<GardenHorseFigure, Stage> kRows[] = {
-      {Stage::Piece_1, &GardenHorseFigure::Take_Piece},
-      {Stage::Piece_2, &GardenHorseFigure::Take_Piece},
-      {Stage::Piece_3, &GardenHorseFigure::Take_Piece},
-      {Stage::Piece_4, &GardenHorseFigure::Take_Piece},
-      {Stage::Finish, &GardenHorseFigure::Take_Finisher},
+  static const Touch_Row<GardenHorseFigure> rows[] = {
+      {Take_Piece_1, [](GardenHorseFigure& f, Point p) { f.Take_Piece(1, Hold_Piece_1, p); }},
+      {Take_Piece_2, [](GardenHorseFigure& f, Point p) { f.Take_Piece(2, Hold_Piece_2, p); }},
+      {Take_Piece_3, [](GardenHorseFigure& f, Point p) { f.Take_Piece(3, Hold_Piece_3, p); }},
+      {Take_Piece_4, [](GardenHorseFigure& f, Point p) { f.Take_Piece(4, Hold_Piece_4, p); }},
+      {Take_Finisher,
+       [](GardenHorseFigure& f, Point p) {
+         f.garden_.Take_Tool(f.Finisher(), p, f.Parts[3]->position() + kBelowLastPart,
+                             Hold_Finisher);
+       }},
   };
-  Dispatch(*this, kRows, garden_.Stage, p);
+  Dispatch(rows, garden_.Stage, *this, p);
 }
 
 void GardenHorseFigure::Moved(Point p) {
-  static constexpr Row<GardenHorseFigure, Drag> kRows[] = {
-      {Drag::Piece_1, &GardenHorseFigure::Piece_Moved},
-      {Drag::Piece_2, &GardenHorseFigure::Piece_Moved},
-      {Drag::Piece_3, &GardenHorseFigure::Piece_Moved},
-      {Drag::Piece_4, &GardenHorseFigure::Piece_Moved},
-      {Drag::Finish, &GardenHorseFigure::Finisher_Moved},
+  static const Touch_Row<GardenHorseFigure> rows[] = {
+      {Hold_Piece_1, [](GardenHorseFigure& f, Point p) { f.Place_Piece(1, Take_Piece_2, p); }},
+      {Hold_Piece_2, [](GardenHorseFigure& f, Point p) { f.Place_Piece(2, Take_Piece_3, p); }},
+      {Hold_Piece_3, [](GardenHorseFigure& f, Point p) { f.Place_Piece(3, Take_Piece_4, p); }},
+      {Hold_Piece_4, [](GardenHorseFigure& f, Point p) { f.Place_Piece(4, Take_Finisher, p); }},
+      {Hold_Finisher, [](GardenHorseFigure& f, Point p) { f.Finisher_Moved(p); }},
   };
-  Dispatch(*this, kRows, garden_.Drag_Mode, p);
+  Dispatch(rows, garden_.Drag_Mode, *this, p);
 }
 
-// Piece k is taken at stage k and held in drag mode k.
-void GardenHorseFigure::Take_Piece(Point p) {
-  const int k = garden_.Stage;
-  garden_.Take_Part(Tool(k), Parts[k - 1], p, k);
+void GardenHorseFigure::Take_Piece(int k, Drag_Modes mode, Point p) {
+  garden_.Take_Part(Tool(k), Parts[k - 1], p, mode);
 }
 
-void GardenHorseFigure::Piece_Moved(Point p) {
-  const int k = garden_.Drag_Mode;
+void GardenHorseFigure::Place_Piece(int k, Stages next, Point p) {
   if (!garden_.Place_Part(Tool(k), Parts[k - 1], p)) return;
-  garden_.Stage = k + 1;
+  garden_.Stage = next;
   garden_.Panel_Hint_At(Tool(k + 1));
-}
-
-void GardenHorseFigure::Take_Finisher(Point p) {
-  garden_.Take_Tool(Finisher(), p, Parts[3]->position() + kAboveLastPart, Code(Drag::Finish));
 }
 
 void GardenHorseFigure::Finisher_Moved(Point p) {
   if (!garden_.Drag_Onto(Finisher(), p, Parts[3])) return;
   garden_.Hint_Hide();
-  Drag_To(Drag::None);
+  garden_.Drag_Mode = Idle;
   // It keeps tag 2: the drag mode alone keeps it from a second drop.
   garden_.Loop_Frames(Finisher(), {"Tidora_GARDEN_Horse_Level_2_Tool_5.png",
                                    "Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png"});
@@ -82,9 +76,7 @@ void GardenHorseFigure::Finisher_Moved(Point p) {
 }
 
 void GardenHorseFigure::Finish() {
-  auto move_to = [this](Design_Point at) {
-    Finisher()->animate(eng::glideTo(0.5f, shell::Design(at)));
-  };
+  auto move_to = [this](Design_Point at) { garden_.Glide_To(Finisher(), at); };
   garden_.Run_Chain({
       {0.3f,
        [move_to] {

@@ -9,10 +9,23 @@
 
 class GardenHorseFigure : public GardenSubLevel {
  public:
-  // Stage and drag mode k (1 to 4): piece k; 5: the finishing tool.
-  enum class Stage { Piece_1 = 1, Piece_2 = 2, Piece_3 = 3, Piece_4 = 4, Finish = 5 };
-  enum class Drag { Piece_1 = 1, Piece_2 = 2, Piece_3 = 3, Piece_4 = 4, Finish = 5, None = 100 };
   static constexpr int Piece_Count = 4;
+  // Piece k is taken at stage k and held in drag mode k; tool 5 finishes the figure.
+  enum Stages : int {
+    Take_Piece_1 = 1,
+    Take_Piece_2 = 2,
+    Take_Piece_3 = 3,
+    Take_Piece_4 = 4,
+    Take_Finisher = 5,
+  };
+  enum Drag_Modes : int {
+    Hold_Piece_1 = 1,
+    Hold_Piece_2 = 2,
+    Hold_Piece_3 = 3,
+    Hold_Piece_4 = 4,
+    Hold_Finisher = 5,
+    Idle = 100,
+  };
 
   using GardenSubLevel::GardenSubLevel;
 
@@ -26,9 +39,8 @@ class GardenHorseFigure : public GardenSubLevel {
   eng::Sprite* Finisher() const { return Tool(5); }
 
  private:
-  void Take_Piece(eng::Point p);
-  void Take_Finisher(eng::Point p);
-  void Piece_Moved(eng::Point p);
+  void Take_Piece(int k, Drag_Modes mode, eng::Point p);
+  void Place_Piece(int k, Stages next, eng::Point p);
   void Finisher_Moved(eng::Point p);
   void Finish();
 };

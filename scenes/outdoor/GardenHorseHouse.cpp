@@ -7,9 +7,6 @@ using eng::Point;
 
 namespace {
 
-using Stage = GardenHorseHouse::Stage;
-using Drag = GardenHorseHouse::Drag;
-
 const char* const kFire = "Tidora_GARDEN_Fire_1.png";
 const char* const kSmoke = "Tidora_GARDEN_horse_smok_1.png";
 const char* const kCrack = "Tidora_GARDEN_Horse_Crack.png";
@@ -44,50 +41,47 @@ void GardenHorseHouse::Build() {
   for (int k = 0; k < 2; ++k) {
     Smoke[k] = Add(kSmoke, kSmokeAt[k]);
     Smoke[k]->setAlpha(0);
-    garden_.Loop_Frames(Smoke[k], PlayScene::Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6));
+    garden_.Loop_Frames(Smoke[k], Garden_View::Smoke_Frames());
     Fires[k] = Add(kFire, kFiresAt[k]);
     Fires[k]->setAngle(45.0f);
-    garden_.Loop_Frames(Fires[k], PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
+    garden_.Loop_Frames(Fires[k], Garden_View::Fire_Frames());
   }
 }
 
 // --- touches ---
 
 void GardenHorseHouse::Began(Point p) {
-  static constexpr Row<GardenHorseHouse, Stage> kRows[] = {
-      {Stage::Shower, &GardenHorseHouse::Take_Shower},
-      {Stage::Steamer, &GardenHorseHouse::Take_Steamer},
-      {Stage::Hammer, &GardenHorseHouse::Take_Hammer},
-      {Stage::Pipe, &GardenHorseHouse::Tap_Pipe},
-      {Stage::Horse, &GardenHorseHouse::Tap_Horse},
+  static const Touch_Row<GardenHorseHouse> rows[] = {
+      {Take_Shower,
+       [](GardenHorseHouse& h, Point p) {
+         h.garden_.Take_Tool(h.Shower(), p, h.Fires[0]->position(), Hold_Shower,
+                             Garden_View::Shower_Frames());
+       }},
+      {Take_Steamer,
+       [](GardenHorseHouse& h, Point p) {
+         h.garden_.Take_Tool(h.Steamer(), p, h.Smoke[0]->position(), Hold_Steamer,
+                             Garden_View::Steamer_Frames());
+       }},
+      {Take_Hammer,
+       [](GardenHorseHouse& h, Point p) {
+         h.garden_.Take_Tool(h.Hammer(), p, h.Cracks[0]->position(), Hold_Hammer);
+       }},
+      {Tap_Pipe, [](GardenHorseHouse& h, Point p) { h.Pipe_Tapped(p); }},
+      {Tap_Horse, [](GardenHorseHouse& h, Point p) { h.Horse_Tapped(p); }},
   };
-  Dispatch(*this, kRows, garden_.Stage, p);
+  Dispatch(rows, garden_.Stage, *this, p);
 }
 
 void GardenHorseHouse::Moved(Point p) {
-  static constexpr Row<GardenHorseHouse, Drag> kRows[] = {
-      {Drag::Shower, &GardenHorseHouse::Shower_Moved},
-      {Drag::Steamer, &GardenHorseHouse::Steamer_Moved},
-      {Drag::Hammer, &GardenHorseHouse::Hammer_Moved},
+  static const Touch_Row<GardenHorseHouse> rows[] = {
+      {Hold_Shower, [](GardenHorseHouse& h, Point p) { h.Shower_Moved(p); }},
+      {Hold_Steamer, [](GardenHorseHouse& h, Point p) { h.Steamer_Moved(p); }},
+      {Hold_Hammer, [](GardenHorseHouse& h, Point p) { h.Hammer_Moved(p); }},
   };
-  Dispatch(*this, kRows, garden_.Drag_Mode, p);
+  Dispatch(rows, garden_.Drag_Mode, *this, p);
 }
 
-void GardenHorseHouse::Take_Shower(Point p) {
-  if (!garden_.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
-  garden_.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
-}
-
-void GardenHorseHouse::Take_Steamer(Point p) {
-  if (!garden_.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
-  garden_.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
-}
-
-void GardenHorseHouse::Take_Hammer(Point p) {
-  garden_.Take_Tool(Hammer(), p, Cracks[0]->position(), Code(Drag::Hammer));
-}
-
-void GardenHorseHouse::Tap_Pipe(Point p) {
+void GardenHorseHouse::Pipe_Tapped(Point p) {
   if (!garden_.Tap_Step(Broken_Pipe, p)) return;
   garden_.Run_Chain({
       {0.2f, [this] { garden_.Hint_Hide(); }},
@@ -96,12 +90,12 @@ void GardenHorseHouse::Tap_Pipe(Point p) {
       {0.3f,
        [this] {
          garden_.Burst_On(Broken_Pipe);
-         Stage_To(Stage::Horse);
+         garden_.Stage = Tap_Horse;
        }},
   });
 }
 
-void GardenHorseHouse::Tap_Horse(Point p) {
+void GardenHorseHouse::Horse_Tapped(Point p) {
   if (!garden_.Tap_Step(Broken_Horse, p)) return;
   garden_.Run_Chain({
       {0.2f, [this] { garden_.Hint_Hide(); }},
@@ -114,7 +108,7 @@ void GardenHorseHouse::Tap_Horse(Point p) {
       {0.7f,
        [this] {
          garden_.Burst_On(Broken_Pipe);
-         Stage_To(Stage::None);
+         garden_.Stage = Mended;
        }},
       {0.7f, [this] { End(); }},
   });
@@ -128,7 +122,7 @@ void GardenHorseHouse::Shower_Moved(Point p) {
     ++Fire_Count;
     Smoke[k]->animate(eng::fadeUp(1.0f));
     if (Fire_Count >= 2)
-      garden_.Run_Chain(garden_.Tool_Done(Shower(), House, Steamer(), Code(Stage::Steamer)));
+      garden_.Run_Chain(garden_.Tool_Done(Shower(), House, Steamer(), Take_Steamer));
   });
 }
 
@@ -137,7 +131,7 @@ void GardenHorseHouse::Steamer_Moved(Point p) {
   kSteamerRub.Rub(garden_, Steamer(), Row_Of(Smoke), [this](int) {
     ++Smoke_Count;
     if (Smoke_Count >= 2)
-      garden_.Run_Chain(garden_.Tool_Done(Steamer(), House, Hammer(), Code(Stage::Hammer)));
+      garden_.Run_Chain(garden_.Tool_Done(Steamer(), House, Hammer(), Take_Hammer));
   });
 }
 
@@ -147,12 +141,11 @@ void GardenHorseHouse::Hammer_Moved(Point p) {
   for (int i = 0; i < 3; ++i) {
     if (Cracks[i]->tag() != 1 || !Drop_Meets(Hammer(), Cracks[i])) continue;
     Cracks[i]->setTag(2);
-    Drag_To(Drag::None);
+    garden_.Drag_Mode = Idle;
     garden_.Hint_Hide();
     Hammer()->place(Cracks[i]->position() + kBesideCrack);
     Cracks[i]->animate(eng::inOrder(eng::pauseFor(0.3f), eng::fadeDown(0.7f)));
-    Hammer()->animate(eng::flipThrough(eng::Flipbook::make(
-        PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9), 0.1f)));
+    Hammer()->animate(eng::flipThrough(eng::Flipbook::make(Garden_View::Hammer_Frames(), 0.1f)));
     garden_.Run_Chain({
         {0.5f, [] { shell::Play_Effect("hammer_1.mp3"); }},
         {0.5f, [this] { Hammered(); }},
@@ -164,7 +157,7 @@ void GardenHorseHouse::Hammered() {
   ++Crack_Count;
   if (Crack_Count < 3) {
     // The hammer follows the finger again on its next move.
-    Drag_To(Drag::Hammer);
+    garden_.Drag_Mode = Hold_Hammer;
     for (eng::Sprite* crack : Cracks) {
       if (crack->tag() == 1) {
         garden_.Hint_At(crack);
@@ -173,10 +166,10 @@ void GardenHorseHouse::Hammered() {
     }
     return;
   }
-  Drag_To(Drag::None);
+  garden_.Drag_Mode = Idle;
   garden_.Leave(Hammer());
   garden_.Hint_At(Broken_Pipe);
-  Stage_To(Stage::Pipe);
+  garden_.Stage = Tap_Pipe;
 }
 
 void GardenHorseHouse::End() {

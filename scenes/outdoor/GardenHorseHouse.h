@@ -9,8 +9,15 @@
 
 class GardenHorseHouse : public GardenSubLevel {
  public:
-  enum class Stage { Shower = 1, Steamer = 2, Hammer = 3, Pipe = 4, Horse = 5, None = 100 };
-  enum class Drag { Shower = 1, Steamer = 2, Hammer = 3, None = 100 };
+  enum Stages : int {
+    Take_Shower = 1,
+    Take_Steamer = 2,
+    Take_Hammer = 3,
+    Tap_Pipe = 4,
+    Tap_Horse = 5,
+    Mended = 100,
+  };
+  enum Drag_Modes : int { Hold_Shower = 1, Hold_Steamer = 2, Hold_Hammer = 3, Idle = 100 };
 
   using GardenSubLevel::GardenSubLevel;
 
@@ -35,12 +42,8 @@ class GardenHorseHouse : public GardenSubLevel {
   eng::Sprite* Hammer() const { return Tool(3); }
 
  private:
-  void Take_Shower(eng::Point p);
-  void Take_Steamer(eng::Point p);
-  void Take_Hammer(eng::Point p);
-  void Tap_Pipe(eng::Point p);
-  void Tap_Horse(eng::Point p);
-
+  void Pipe_Tapped(eng::Point p);
+  void Horse_Tapped(eng::Point p);
   void Shower_Moved(eng::Point p);
   void Steamer_Moved(eng::Point p);
   void Hammer_Moved(eng::Point p);

@@ -6,10 +6,6 @@ using eng::Point;
 
 namespace {
 
-using Stage = GardenRod::Stage;
-using Drag = GardenRod::Drag;
-using Part = GardenRod::Part;
-
 const char* const kCrack = "Tidora_GARDEN_Slide_Crack.png";
 const char* const kSmoke = "Tidora_GARDEN_horse_smok_1.png";
 const char* const kFire = "Tidora_GARDEN_Fire_1.png";
@@ -39,9 +35,8 @@ void GardenRod::Build() {
   Rod_Figure = Add("Tidora_GARDEN_rod_Char.png", {362, 340});
   Broken_Piece = Add("Tidora_GARDEN_rod_Broken.png", {214, 470});
   // One smoke and one fire animation, shared by both spots of each.
-  auto smoke =
-      eng::Flipbook::make(PlayScene::Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6), 0.1f);
-  auto fire = eng::Flipbook::make(PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16), 0.1f);
+  auto smoke = eng::Flipbook::make(Garden_View::Smoke_Frames(), 0.1f);
+  auto fire = eng::Flipbook::make(Garden_View::Fire_Frames(), 0.1f);
   for (int k = 0; k < 2; ++k) {
     Cracks[k] = Add(kCrack, kCracksAt[k]);
     Smoke[k] = Add(kSmoke, kSmokeAt[k]);
@@ -55,6 +50,7 @@ void GardenRod::Build() {
 
 void GardenRod::Build_Popup() {
   Popup = garden_.New_Close_Up(1000);
+  if (Popup == nullptr) return;
   eng::Sprite* backdrop = garden_.Add_Sprite(Popup, "Tidora_Black_BG.jpg", {512, 384}, 0, 1);
   backdrop->setAlpha(150);
   garden_.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Popup.png", {512, 384}, 0, 1);
@@ -74,61 +70,63 @@ void GardenRod::Build_Popup() {
 // --- touches ---
 
 void GardenRod::Began(Point p) {
-  static constexpr Row<GardenRod, Stage> kPanelRows[] = {
-      {Stage::Shower, &GardenRod::Take_Shower},
-      {Stage::Steamer, &GardenRod::Take_Steamer},
-      {Stage::Opener, &GardenRod::Tap_Opener},
-      {Stage::Rubber, &GardenRod::Take_Rubber},
+  static const Touch_Row<GardenRod> panel_rows[] = {
+      {Take_Shower,
+       [](GardenRod& r, Point p) {
+         r.garden_.Take_Tool(r.Shower(), p, r.Fires[0]->position(), Hold_Shower,
+                             Garden_View::Shower_Frames());
+       }},
+      {Take_Steamer,
+       [](GardenRod& r, Point p) {
+         r.garden_.Take_Tool(r.Steamer(), p, r.Smoke[0]->position(), Hold_Steamer,
+                             Garden_View::Steamer_Frames());
+       }},
+      {Tap_Opener, [](GardenRod& r, Point p) { r.Opener_Tapped(p); }},
+      {Take_Rubber,
+       [](GardenRod& r, Point p) {
+         r.garden_.Take_Tool(r.Rubber(), p, r.Cracks[0]->position(), Hold_Rubber);
+       }},
   };
-  static constexpr Row<GardenRod, Part> kPopupRows[] = {
-      {Part::Part_1, &GardenRod::Take_Part},
-      {Part::Part_2, &GardenRod::Take_Part},
-      {Part::Part_3, &GardenRod::Take_Part},
-      {Part::Part_4, &GardenRod::Take_Part},
+  static const Touch_Row<GardenRod> popup_rows[] = {
+      {Take_Part_1,
+       [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[0], r.Slots[0], p, Hold_Part_1); }},
+      {Take_Part_2,
+       [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[1], r.Slots[1], p, Hold_Part_2); }},
+      {Take_Part_3,
+       [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[2], r.Slots[2], p, Hold_Part_3); }},
+      {Take_Part_4,
+       [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[3], r.Slots[3], p, Hold_Part_4); }},
   };
   if (Popup_Open) {
-    Dispatch(*this, kPopupRows, garden_.Stage, p);
+    Dispatch(popup_rows, garden_.Stage, *this, p);
   } else {
-    Dispatch(*this, kPanelRows, garden_.Stage, p);
+    Dispatch(panel_rows, garden_.Stage, *this, p);
   }
 }
 
 void GardenRod::Moved(Point p) {
-  static constexpr Row<GardenRod, Drag> kPanelRows[] = {
-      {Drag::Shower, &GardenRod::Shower_Moved},
-      {Drag::Steamer, &GardenRod::Steamer_Moved},
-      {Drag::Rubber, &GardenRod::Rubber_Moved},
+  static const Touch_Row<GardenRod> panel_rows[] = {
+      {Hold_Shower, [](GardenRod& r, Point p) { r.Shower_Moved(p); }},
+      {Hold_Steamer, [](GardenRod& r, Point p) { r.Steamer_Moved(p); }},
+      {Hold_Rubber, [](GardenRod& r, Point p) { r.Rubber_Moved(p); }},
   };
-  static constexpr Row<GardenRod, Part> kPopupRows[] = {
-      {Part::Part_1, &GardenRod::Part_Moved},
-      {Part::Part_2, &GardenRod::Part_Moved},
-      {Part::Part_3, &GardenRod::Part_Moved},
-      {Part::Part_4, &GardenRod::Part_Moved},
+  static const Touch_Row<GardenRod> popup_rows[] = {
+      {Hold_Part_1, [](GardenRod& r, Point p) { r.Place_Part(1, Take_Part_2, p); }},
+      {Hold_Part_2, [](GardenRod& r, Point p) { r.Place_Part(2, Take_Part_3, p); }},
+      {Hold_Part_3, [](GardenRod& r, Point p) { r.Place_Part(3, Take_Part_4, p); }},
+      {Hold_Part_4, [](GardenRod& r, Point p) { r.Place_Part(4, Parts_Placed, p); }},
   };
   if (Popup_Open) {
-    Dispatch(*this, kPopupRows, garden_.Drag_Mode, p);
+    Dispatch(popup_rows, garden_.Drag_Mode, *this, p);
   } else {
-    Dispatch(*this, kPanelRows, garden_.Drag_Mode, p);
+    Dispatch(panel_rows, garden_.Drag_Mode, *this, p);
   }
 }
 
-void GardenRod::Take_Shower(Point p) {
-  if (!garden_.Take_Tool(Shower(), p, Fires[0]->position(), Code(Drag::Shower))) return;
-  garden_.Loop_Frames(Shower(), PlayScene::Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4));
-}
-
-void GardenRod::Take_Steamer(Point p) {
-  if (!garden_.Take_Tool(Steamer(), p, Smoke[0]->position(), Code(Drag::Steamer))) return;
-  garden_.Loop_Frames(Steamer(), PlayScene::Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3));
-}
-
-void GardenRod::Take_Rubber(Point p) {
-  garden_.Take_Tool(Rubber(), p, Cracks[0]->position(), Code(Drag::Rubber));
-}
-
 // Tool 3 is not dragged: the tap sends it away and opens the pop-up.
-void GardenRod::Tap_Opener(Point p) {
-  if (!garden_.Tap_Step(Opener(), p)) return;
+void GardenRod::Opener_Tapped(Point p) {
+  // Without its pop-up the tool stays on the panel.
+  if (Popup == nullptr || !garden_.Tap_Step(Opener(), p)) return;
   garden_.Hint_Hide();
   garden_.Leave(Opener());
   // Drawn over the pop-up, which has the same z but came first.
@@ -136,23 +134,16 @@ void GardenRod::Tap_Opener(Point p) {
   garden_.Panel_Hint_At(Parts[0]);
   Popup_Open = true;
   garden_.Pop_Open(Popup);
-  garden_.Stage = Code(Part::Part_1);
+  garden_.Stage = Take_Part_1;
 }
 
-// Part k is taken at stage k and held in drag mode k.
-void GardenRod::Take_Part(Point p) {
-  const int k = garden_.Stage;
-  garden_.Take_Part(Parts[k - 1], Slots[k - 1], p, k);
-}
-
-void GardenRod::Part_Moved(Point p) {
-  const int k = garden_.Drag_Mode;
+void GardenRod::Place_Part(int k, Stages next, Point p) {
   if (!garden_.Place_Part(Parts[k - 1], Slots[k - 1], p)) return;
-  garden_.Stage = k + 1;
+  garden_.Stage = next;
   if (k < Part_Count) {
     garden_.Panel_Hint_At(Parts[k]);
   } else {
-    Parts_Placed();
+    All_Parts_Placed();
   }
 }
 
@@ -163,13 +154,13 @@ void GardenRod::Shower_Moved(Point p) {
       Shower(), p, kShowerRub, Fires, Fire_Count,
       [this](int k) { Smoke[k]->animate(eng::fadeUp(1.0f)); },
       [this] {
-        garden_.Run_Chain(garden_.Tool_Done(Shower(), Rod_Figure, Steamer(), Code(Stage::Steamer)));
+        garden_.Run_Chain(garden_.Tool_Done(Shower(), Rod_Figure, Steamer(), Take_Steamer));
       });
 }
 
 void GardenRod::Steamer_Moved(Point p) {
   Rub(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, nullptr, [this] {
-    garden_.Run_Chain(garden_.Tool_Done(Steamer(), Rod_Figure, Opener(), Code(Stage::Opener)));
+    garden_.Run_Chain(garden_.Tool_Done(Steamer(), Rod_Figure, Opener(), Tap_Opener));
   });
 }
 
@@ -195,7 +186,7 @@ void GardenRod::Rub(eng::Sprite* tool, Point p, const Rubbing& rub,
 
 // --- chains ---
 
-void GardenRod::Parts_Placed() {
+void GardenRod::All_Parts_Placed() {
   garden_.Run_Chain({
       {0.5f, [this] { Broken_Piece->setPicture("Tidora_GARDEN_rod_compliet_Done.png"); }},
       {1.0f,
@@ -204,13 +195,13 @@ void GardenRod::Parts_Placed() {
          garden_.Pop_Close(Popup);
        }},
       {0.5f, [this] { garden_.Panel_Hint_At(Rubber()); }},
-      {0.5f, [this] { Stage_To(Stage::Rubber); }},
+      {0.5f, [this] { garden_.Stage = Take_Rubber; }},
   });
 }
 
 void GardenRod::End() {
   garden_.Run_Chain({
-      {0.0f, [this] { Drag_To(Drag::None); }},
+      {0.0f, [this] { garden_.Drag_Mode = Idle; }},
       {0.5f, [this] { garden_.Leave(Rubber()); }},
       {1.2f,
        [this] {

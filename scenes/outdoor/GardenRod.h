@@ -15,11 +15,30 @@
 
 class GardenRod : public GardenSubLevel {
  public:
-  enum class Stage { Shower = 1, Steamer = 2, Opener = 3, Rubber = 5 };
-  enum class Drag { Shower = 1, Steamer = 2, Rubber = 5, None = 100 };
-  // With the pop-up open: stage and drag mode k for part k.
-  enum class Part { Part_1 = 1, Part_2 = 2, Part_3 = 3, Part_4 = 4, Done = 5 };
   static constexpr int Part_Count = 4;
+  enum Stages : int {
+    Take_Shower = 1,
+    Take_Steamer = 2,
+    Tap_Opener = 3,
+    Take_Rubber = 5,
+    // With the pop-up open: part k is taken at stage k.
+    Take_Part_1 = 1,
+    Take_Part_2 = 2,
+    Take_Part_3 = 3,
+    Take_Part_4 = 4,
+    Parts_Placed = 5,
+  };
+  enum Drag_Modes : int {
+    Hold_Shower = 1,
+    Hold_Steamer = 2,
+    Hold_Rubber = 5,
+    // With the pop-up open: part k is held in drag mode k.
+    Hold_Part_1 = 1,
+    Hold_Part_2 = 2,
+    Hold_Part_3 = 3,
+    Hold_Part_4 = 4,
+    Idle = 100,
+  };
 
   using GardenSubLevel::GardenSubLevel;
 
@@ -51,22 +70,17 @@ class GardenRod : public GardenSubLevel {
  private:
   void Build_Popup();
 
-  void Take_Shower(eng::Point p);
-  void Take_Steamer(eng::Point p);
-  void Tap_Opener(eng::Point p);
-  void Take_Rubber(eng::Point p);
-  void Take_Part(eng::Point p);
-
+  void Opener_Tapped(eng::Point p);
   void Shower_Moved(eng::Point p);
   void Steamer_Moved(eng::Point p);
   void Rubber_Moved(eng::Point p);
-  void Part_Moved(eng::Point p);
+  void Place_Part(int k, Stages next, eng::Point p);
 
   // One move of a rubbing tool over its two targets. A target rubbed out counts, runs
   // `out` and sends the hand to the target left; at two, the work sound stops and `done` runs.
   void Rub(eng::Sprite* tool, eng::Point p, const Rubbing& rub,
            const std::array<eng::Sprite*, 2>& targets, int& count,
            const std::function<void(int)>& out, const std::function<void()>& done);
-  void Parts_Placed();
+  void All_Parts_Placed();
   void End();
 };

@@ -6,9 +6,6 @@ using eng::Point;
 
 namespace {
 
-using Stage = GardenSeesaw::Stage;
-using Drag = GardenSeesaw::Drag;
-
 constexpr Point kSprayTarget{553, 462};  // window units, not scaled
 const char* const kSeesawDone = "Tidora_GARDEN_Seasaw_Done.png";
 
@@ -26,41 +23,31 @@ void GardenSeesaw::Build() {
   Crack = Add("Tidora_GARDEN_Slide_Crack.png", {394, 330});
 }
 
-// --- touches: tool k is taken at stage k ---
+// --- touches: each tool is dropped on the hand bobbing over its target ---
 
 void GardenSeesaw::Began(Point p) {
-  static constexpr Row<GardenSeesaw, Stage> kRows[] = {
-      {Stage::Hammer, &GardenSeesaw::Take},
-      {Stage::Rubber, &GardenSeesaw::Take},
-      {Stage::Spray, &GardenSeesaw::Take},
+  static const Touch_Row<GardenSeesaw> rows[] = {
+      {Take_Hammer,
+       [](GardenSeesaw& s, Point p) {
+         s.garden_.Take_Tool(s.Hammer(), p, s.Seesaw->position(), Hold_Hammer);
+       }},
+      {Take_Rubber,
+       [](GardenSeesaw& s, Point p) {
+         s.garden_.Take_Tool(s.Rubber(), p, s.Crack->position(), Hold_Rubber);
+       }},
+      {Take_Spray, [](GardenSeesaw& s,
+                      Point p) { s.garden_.Take_Tool(s.Spray(), p, kSprayTarget, Hold_Spray); }},
   };
-  Dispatch(*this, kRows, garden_.Stage, p);
+  Dispatch(rows, garden_.Stage, *this, p);
 }
 
 void GardenSeesaw::Moved(Point p) {
-  static constexpr Row<GardenSeesaw, Drag> kRows[] = {
-      {Drag::Hammer, &GardenSeesaw::Hammer_Moved},
-      {Drag::Rubber, &GardenSeesaw::Rubber_Moved},
-      {Drag::Spray, &GardenSeesaw::Spray_Moved},
+  static const Touch_Row<GardenSeesaw> rows[] = {
+      {Hold_Hammer, [](GardenSeesaw& s, Point p) { s.Hammer_Moved(p); }},
+      {Hold_Rubber, [](GardenSeesaw& s, Point p) { s.Rubber_Moved(p); }},
+      {Hold_Spray, [](GardenSeesaw& s, Point p) { s.Spray_Moved(p); }},
   };
-  Dispatch(*this, kRows, garden_.Drag_Mode, p);
-}
-
-Point GardenSeesaw::Target(int k) const {
-  switch (static_cast<Stage>(k)) {
-    case Stage::Hammer:
-      return Seesaw->position();
-    case Stage::Rubber:
-      return Crack->position();
-    case Stage::Spray:
-      return kSprayTarget;
-  }
-  return {};
-}
-
-void GardenSeesaw::Take(Point p) {
-  const int k = garden_.Stage;
-  garden_.Take_Tool(Tool(k), p, Target(k), k);
+  Dispatch(rows, garden_.Drag_Mode, *this, p);
 }
 
 // --- tools at work, times from the drop ---
@@ -68,15 +55,15 @@ void GardenSeesaw::Take(Point p) {
 void GardenSeesaw::Hammer_Moved(Point p) {
   if (!garden_.Drag_Onto(Hammer(), p, garden_.Hint_Hand)) return;
   garden_.Release(Hammer());
-  Hammer()->animate(eng::glideTo(0.5f, shell::Design(443, 484)));
-  garden_.Loop_Frames(Hammer(), PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
+  garden_.Glide_To(Hammer(), {443, 484});
+  garden_.Loop_Frames(Hammer(), Garden_View::Hammer_Frames());
   garden_.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
   garden_.Run_Chain({
       {4.0f, [this] { Seesaw->setPicture(kSeesawDone); }},
       {0.5f, [this] { garden_.Leave(Hammer()); }},
       {1.2f, [this] { garden_.Burst_On(Seesaw); }},
       {0.5f, [this] { garden_.Panel_Hint_At(Rubber()); }},
-      {0.2f, [this] { Stage_To(Stage::Rubber); }},
+      {0.2f, [this] { garden_.Stage = Take_Rubber; }},
   });
 }
 
@@ -87,7 +74,7 @@ void GardenSeesaw::Rubber_Moved(Point p) {
   garden_.Hint_Hide();
   if (!kCrackRub.Rub_Once(garden_, Crack)) return;
   garden_.Release(Rubber());
-  garden_.Run_Chain(garden_.Tool_Done(Rubber(), Crack, Spray(), Code(Stage::Spray),
+  garden_.Run_Chain(garden_.Tool_Done(Rubber(), Crack, Spray(), Take_Spray,
                                       {.leave = 0.0f, .burst = 1.2f, .hint = 0.5f, .stage = 0.3f}));
 }
 
@@ -95,12 +82,15 @@ void GardenSeesaw::Spray_Moved(Point p) {
   if (!garden_.Drag_Onto(Spray(), p, garden_.Hint_Hand)) return;
   garden_.Work_Sound_Stop();
   garden_.Release(Spray());
-  Spray()->animate(eng::glideTo(0.5f, shell::Design(480, 421)));
-  garden_.Loop_Frames(Spray(), PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
+  garden_.Glide_To(Spray(), {480, 421});
+  garden_.Loop_Frames(Spray(), Garden_View::Spray_Frames());
   // The loop stops at the first lift after it starts, or at the burst.
   garden_.Work_Sound_Start("spray.mp3");
   garden_.Run_Chain({
-      {4.0f, [this] { Spray()->animate(eng::glideTo(0.5f, shell::Design(150, 415))); }},
+      {4.0f,
+       [this] {
+         garden_.Glide_To(Spray(), {150, 415});
+       }},
       {4.0f, [this] { garden_.Leave(Spray()); }},
       {1.2f,
        [this] {

@@ -7,8 +7,8 @@
 
 class GardenSeesaw : public GardenSubLevel {
  public:
-  enum class Stage { Hammer = 1, Rubber = 2, Spray = 3 };
-  enum class Drag { Hammer = 1, Rubber = 2, Spray = 3, None = 100 };
+  enum Stages : int { Take_Hammer = 1, Take_Rubber = 2, Take_Spray = 3 };
+  enum Drag_Modes : int { Hold_Hammer = 1, Hold_Rubber = 2, Hold_Spray = 3, Idle = 100 };
 
   using GardenSubLevel::GardenSubLevel;
 
@@ -25,10 +25,7 @@ class GardenSeesaw : public GardenSubLevel {
   eng::Sprite* Spray() const { return Tool(3); }
 
  private:
-  void Take(eng::Point p);
   void Hammer_Moved(eng::Point p);
   void Rubber_Moved(eng::Point p);
   void Spray_Moved(eng::Point p);
-  // Where the hand points while tool k is held (window units).
-  eng::Point Target(int k) const;
 };

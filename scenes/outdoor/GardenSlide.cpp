@@ -6,9 +6,6 @@ using eng::Point;
 
 namespace {
 
-using Stage = GardenSlide::Stage;
-using Drag = GardenSlide::Drag;
-
 const char* const kBucket = "Tidora_GARDEN_Slide_Level_3_Tool_1.png";
 const char* const kFullBucket = "Tidora_FishCare_Water_Bucket_Tool_USE_Full.png";
 const char* const kLadder = "Tidora_GARDEN_Slide_Sidi.png";
@@ -25,12 +22,12 @@ GardenSubLevel::Panel_Data GardenSlide::Panel() const {
 void GardenSlide::Build() {
   Lake = Add("Tidora_GARDEN_Lake_BG.png", {298, 235}, 2.0f);
   Lake_Water = Add("Tidora_GARDEN_Lake_Water_1.png", {298, 235}, 2.0f);
-  garden_.Loop_Frames(Lake_Water, PlayScene::Frames("Tidora_GARDEN_Lake_Water_%d.png", 1, 8));
+  garden_.Loop_Frames(Lake_Water, Garden_View::Lake_Water_Frames());
   Add(kLadder, {479, 536});
   Plank = Add("Tidora_GARDEN_Slide_Patti_Broken.png", {365, 449});
   Crack = Add("Tidora_GARDEN_Slide_Crack.png", {375, 488});
   Slide_Fire = Add("Tidora_GARDEN_Fire_1.png", {385, 540});
-  garden_.Loop_Frames(Slide_Fire, PlayScene::Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
+  garden_.Loop_Frames(Slide_Fire, Garden_View::Fire_Frames());
   Legs = Add("Tidora_GARDEN_Slide_Payo_Broken.png", {580, 448});
   Add(kLadder, {601, 522});
   Dust = Add("Tidora_GARDEN_Slide_Sidi_Dust.png", {625, 521});
@@ -39,38 +36,36 @@ void GardenSlide::Build() {
 // --- touches ---
 
 void GardenSlide::Began(Point p) {
-  static constexpr Row<GardenSlide, Stage> kRows[] = {
-      {Stage::Bucket, &GardenSlide::Take_Bucket}, {Stage::Rubber, &GardenSlide::Take_Rubber},
-      {Stage::Hammer, &GardenSlide::Take_Hammer}, {Stage::Spray, &GardenSlide::Take_Spray},
-      {Stage::Legs, &GardenSlide::Tap_Legs},
+  static const Touch_Row<GardenSlide> rows[] = {
+      {Take_Bucket,
+       [](GardenSlide& s, Point p) {
+         s.garden_.Take_Tool(s.Bucket(), p, s.Lake_Water->position(), Hold_Bucket);
+       }},
+      {Take_Rubber,
+       [](GardenSlide& s, Point p) {
+         s.garden_.Take_Tool(s.Rubber(), p, s.Crack->position(), Hold_Rubber);
+       }},
+      {Take_Hammer,
+       [](GardenSlide& s, Point p) {
+         s.garden_.Take_Tool(s.Hammer(), p, s.Crack->position(), Hold_Hammer);
+       }},
+      {Take_Spray,
+       [](GardenSlide& s, Point p) {
+         s.garden_.Take_Tool(s.Spray(), p, s.Dust->position(), Hold_Spray);
+       }},
+      {Tap_Legs, [](GardenSlide& s, Point p) { s.Legs_Tapped(p); }},
   };
-  Dispatch(*this, kRows, garden_.Stage, p);
+  Dispatch(rows, garden_.Stage, *this, p);
 }
 
 void GardenSlide::Moved(Point p) {
-  static constexpr Row<GardenSlide, Drag> kRows[] = {
-      {Drag::Bucket, &GardenSlide::Bucket_Moved},
-      {Drag::Rubber, &GardenSlide::Rubber_Moved},
-      {Drag::Hammer, &GardenSlide::Hammer_Moved},
-      {Drag::Spray, &GardenSlide::Spray_Moved},
+  static const Touch_Row<GardenSlide> rows[] = {
+      {Hold_Bucket, [](GardenSlide& s, Point p) { s.Bucket_Moved(p); }},
+      {Hold_Rubber, [](GardenSlide& s, Point p) { s.Rubber_Moved(p); }},
+      {Hold_Hammer, [](GardenSlide& s, Point p) { s.Hammer_Moved(p); }},
+      {Hold_Spray, [](GardenSlide& s, Point p) { s.Spray_Moved(p); }},
   };
-  Dispatch(*this, kRows, garden_.Drag_Mode, p);
-}
-
-void GardenSlide::Take_Bucket(Point p) {
-  garden_.Take_Tool(Bucket(), p, Lake_Water->position(), Code(Drag::Bucket));
-}
-
-void GardenSlide::Take_Rubber(Point p) {
-  garden_.Take_Tool(Rubber(), p, Crack->position(), Code(Drag::Rubber));
-}
-
-void GardenSlide::Take_Hammer(Point p) {
-  garden_.Take_Tool(Hammer(), p, Crack->position(), Code(Drag::Hammer));
-}
-
-void GardenSlide::Take_Spray(Point p) {
-  garden_.Take_Tool(Spray(), p, Dust->position(), Code(Drag::Spray));
+  Dispatch(rows, garden_.Drag_Mode, *this, p);
 }
 
 // --- tools at work ---
@@ -83,14 +78,14 @@ void GardenSlide::Bucket_Moved(Point p) {
   garden_.Run_Chain({
       {0.0f,
        [this] {
-         Bucket()->animate(
-             eng::inOrder(eng::turnTo(0.5f, 45.0f), eng::glideTo(0.5f, shell::Design(206, 245))));
+         PlayScene::Move(Bucket(), eng::inOrder(eng::turnTo(0.5f, 45.0f),
+                                                eng::glideTo(0.5f, shell::Design(206, 245))));
        }},
       {1.2f, [this] { Bucket()->setPicture(kFullBucket); }},
       {0.2f,
        [this] {
-         Bucket()->animate(
-             eng::inOrder(eng::turnTo(0.5f, 0.0f), eng::glideTo(0.5f, shell::Design(279, 607))));
+         PlayScene::Move(Bucket(), eng::inOrder(eng::turnTo(0.5f, 0.0f),
+                                                eng::glideTo(0.5f, shell::Design(279, 607))));
        }},
       {1.2f,
        [this] {
@@ -108,7 +103,7 @@ void GardenSlide::Bucket_Moved(Point p) {
        }},
       {1.5f,
        [this] {
-         Stage_To(Stage::Rubber);
+         garden_.Stage = Take_Rubber;
          garden_.Panel_Hint_At(Rubber());
        }},
   });
@@ -123,7 +118,7 @@ void GardenSlide::Rubber_Moved(Point p) {
       {1.2f, [this] { garden_.Leave(Rubber()); }},
       {1.2f,
        [this] {
-         Stage_To(Stage::Hammer);
+         garden_.Stage = Take_Hammer;
          garden_.Panel_Hint_At(Hammer());
        }},
   });
@@ -133,11 +128,13 @@ void GardenSlide::Hammer_Moved(Point p) {
   if (!garden_.Drag_Onto(Hammer(), p, Crack)) return;
   garden_.Release(Hammer());
   garden_.Run_Chain({
-      {0.5f, [this] { Hammer()->animate(eng::glideTo(0.5f, shell::Design(422, 487))); }},
+      {0.5f,
+       [this] {
+         garden_.Glide_To(Hammer(), {422, 487});
+       }},
       {1.0f,
        [this] {
-         garden_.Loop_Frames(Hammer(),
-                             PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
+         garden_.Loop_Frames(Hammer(), Garden_View::Hammer_Frames());
          garden_.Repeat_Sound("hammer_1.mp3", 4, 0.5f);
        }},
       {3.0f,
@@ -149,7 +146,7 @@ void GardenSlide::Hammer_Moved(Point p) {
       {1.5f, [this] { garden_.Burst_On(Crack); }},
       {1.5f,
        [this] {
-         Stage_To(Stage::Spray);
+         garden_.Stage = Take_Spray;
          garden_.Panel_Hint_At(Spray());
        }},
   });
@@ -159,11 +156,13 @@ void GardenSlide::Spray_Moved(Point p) {
   if (!garden_.Drag_Onto(Spray(), p, Dust)) return;
   garden_.Release(Spray());
   garden_.Run_Chain({
-      {0.5f, [this] { Spray()->animate(eng::glideTo(0.5f, shell::Design(599, 498))); }},
+      {0.5f,
+       [this] {
+         garden_.Glide_To(Spray(), {599, 498});
+       }},
       {1.0f,
        [this] {
-         garden_.Loop_Frames(Spray(),
-                             PlayScene::Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7));
+         garden_.Loop_Frames(Spray(), Garden_View::Spray_Frames());
          garden_.Repeat_Sound("spray.mp3", 6, 0.3f);
        }},
       {3.0f,
@@ -175,16 +174,16 @@ void GardenSlide::Spray_Moved(Point p) {
       {1.5f, [this] { garden_.Burst_On(Dust); }},
       {1.5f,
        [this] {
-         Stage_To(Stage::Legs);
+         garden_.Stage = Tap_Legs;
          garden_.Hint_At(Legs);
        }},
   });
 }
 
-void GardenSlide::Tap_Legs(Point p) {
+void GardenSlide::Legs_Tapped(Point p) {
   if (!garden_.Tap_Step(Legs, p)) return;
   garden_.Hint_Hide();
-  garden_.Drag_Mode = Garden_View::None;
+  garden_.Drag_Mode = Idle;
   garden_.Run_Chain({
       {0.2f,
        [this] {

@@ -8,8 +8,20 @@
 
 class GardenSlide : public GardenSubLevel {
  public:
-  enum class Stage { Bucket = 1, Rubber = 2, Hammer = 3, Spray = 4, Legs = 5 };
-  enum class Drag { Bucket = 1, Rubber = 2, Hammer = 3, Spray = 4, None = 100 };
+  enum Stages : int {
+    Take_Bucket = 1,
+    Take_Rubber = 2,
+    Take_Hammer = 3,
+    Take_Spray = 4,
+    Tap_Legs = 5
+  };
+  enum Drag_Modes : int {
+    Hold_Bucket = 1,
+    Hold_Rubber = 2,
+    Hold_Hammer = 3,
+    Hold_Spray = 4,
+    Idle = 100
+  };
 
   using GardenSubLevel::GardenSubLevel;
 
@@ -32,11 +44,7 @@ class GardenSlide : public GardenSubLevel {
   eng::Sprite* Spray() const { return Tool(4); }
 
  private:
-  void Take_Bucket(eng::Point p);
-  void Take_Rubber(eng::Point p);
-  void Take_Hammer(eng::Point p);
-  void Take_Spray(eng::Point p);
-  void Tap_Legs(eng::Point p);
+  void Legs_Tapped(eng::Point p);
 
   void Bucket_Moved(eng::Point p);
   void Rubber_Moved(eng::Point p);

@@ -1,7 +1,8 @@
 // One of the garden's six repair tasks. The garden (Garden_View) opens it in a close-up of its
 // own when its hot-spot is tapped, adds its tool panel from Panel() and from then on hands it
 // every touch, until the next sub-level opens: touch began goes to Began, which reacts by the
-// scene's stage, and touch moved to Moved, which reacts by the drag mode. A sub-level keeps its
+// scene's stage, and touch moved to Moved, which reacts by the drag mode, each through a table of
+// rows (Touch_Row) of the sub-level's own named stages and drag modes. A sub-level keeps its
 // pictures, its tables and its timed chains; the forms every sub-level shares (taking a tool,
 // a tap step, dragging a tool onto its target, the exit move, the end of a sub-level) are the
 // garden's.
@@ -10,7 +11,6 @@
 // its children, and their state tags keep them from reacting again.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,35 +49,9 @@ class GardenSubLevel {
  protected:
   using Step = PlayScene::Step;
 
-  // One row of a touch table: at this stage (or drag mode), this handler.
-  template <class Level, class Key>
-  struct Row {
-    Key key;
-    void (Level::*run)(eng::Point);
-  };
-  // Runs the row whose key equals `value`, if any.
-  template <class Level, class Key, std::size_t N>
-  static void Dispatch(Level& level, const Row<Level, Key> (&rows)[N], int value, eng::Point p) {
-    for (const Row<Level, Key>& row : rows) {
-      if (static_cast<int>(row.key) == value) {
-        (level.*row.run)(p);
-        return;
-      }
-    }
-  }
-
   // A child of the close-up at a design point, scaled `scale` times the window factors, with
-  // state tag 1.
+  // state tag 1; none when it cannot be made.
   eng::Sprite* Add(const std::string& picture, Design_Point at, float scale = 1.0f);
-  // A named stage or drag mode as the scene's number.
-  template <class E>
-  static constexpr int Code(E e) {
-    return static_cast<int>(e);
-  }
-  template <class E>
-  void Stage_To(E stage);
-  template <class E>
-  void Drag_To(E mode);
 
   Garden_View& garden_;
 };

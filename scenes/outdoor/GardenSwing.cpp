@@ -6,9 +6,6 @@ using eng::Point;
 
 namespace {
 
-using Stage = GardenSwing::Stage;
-using Drag = GardenSwing::Drag;
-
 constexpr Point kLeftOfChain{-50, 0};    // window units
 constexpr Point kNeedlePoint{290, 509};  // window units, not scaled
 
@@ -26,72 +23,60 @@ void GardenSwing::Build() {
   Needle_Thread = Add("Tidora_GARDEN_suidhaaga.png", {290, 509});
 }
 
-// --- touches: tool k is taken at stage k and dropped on the hand in drag mode k ---
+// --- touches ---
 
 void GardenSwing::Began(Point p) {
-  static constexpr Row<GardenSwing, Stage> kRows[] = {
-      {Stage::Hammer, &GardenSwing::Take},
-      {Stage::Chain, &GardenSwing::Take},
-      {Stage::Needle, &GardenSwing::Take},
-      {Stage::Finish, &GardenSwing::Take},
+  static const Touch_Row<GardenSwing> rows[] = {
+      {Take_Hammer,
+       [](GardenSwing& s, Point p) {
+         s.garden_.Take_Tool(s.Tool(1), p, s.Ring_Chain->position() + kLeftOfChain, Hold_Hammer);
+       }},
+      {Take_Chain,
+       [](GardenSwing& s, Point p) {
+         // The new chain shows faintly where it goes.
+         if (s.garden_.Take_Tool(s.Tool(2), p, s.Ring_Chain->position(), Hold_Chain))
+           s.Ring_Chain->setAlpha(100);
+       }},
+      {Take_Needle, [](GardenSwing& s,
+                       Point p) { s.garden_.Take_Tool(s.Tool(3), p, kNeedlePoint, Hold_Needle); }},
+      {Take_Finisher,
+       [](GardenSwing& s, Point p) {
+         s.garden_.Take_Tool(s.Tool(4), p, s.Needle_Thread->position(), Hold_Finisher);
+       }},
   };
-  Dispatch(*this, kRows, garden_.Stage, p);
+  Dispatch(rows, garden_.Stage, *this, p);
 }
 
 void GardenSwing::Moved(Point p) {
-  static constexpr Row<GardenSwing, Drag> kRows[] = {
-      {Drag::Hammer, &GardenSwing::Dropped},
-      {Drag::Chain, &GardenSwing::Dropped},
-      {Drag::Needle, &GardenSwing::Dropped},
-      {Drag::Finish, &GardenSwing::Dropped},
+  static const Touch_Row<GardenSwing> rows[] = {
+      {Hold_Hammer,
+       [](GardenSwing& s, Point p) {
+         if (s.Dropped(1, p)) s.garden_.Run_Chain(s.Hammer_Chain());
+       }},
+      {Hold_Chain,
+       [](GardenSwing& s, Point p) {
+         if (!s.Dropped(2, p)) return;
+         // The chain runs with the horse figure's finishing frames.
+         s.garden_.Loop_Frames(s.Tool(2), {"Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png",
+                                           "Tidora_GARDEN_Horse_Level_2_Tool_5.png"});
+         s.garden_.Run_Chain(s.Chain_Chain());
+       }},
+      {Hold_Needle,
+       [](GardenSwing& s, Point p) {
+         if (s.Dropped(3, p)) s.garden_.Run_Chain(s.Needle_Chain());
+       }},
+      {Hold_Finisher,
+       [](GardenSwing& s, Point p) {
+         if (s.Dropped(4, p)) s.garden_.Run_Chain(s.Finish_Chain());
+       }},
   };
-  Dispatch(*this, kRows, garden_.Drag_Mode, p);
+  Dispatch(rows, garden_.Drag_Mode, *this, p);
 }
 
-Point GardenSwing::Target(int k) const {
-  switch (static_cast<Stage>(k)) {
-    case Stage::Hammer:
-      return Ring_Chain->position() + kLeftOfChain;
-    case Stage::Chain:
-      return Ring_Chain->position();
-    case Stage::Needle:
-      return kNeedlePoint;
-    case Stage::Finish:
-      return Needle_Thread->position();
-  }
-  return {};
-}
-
-void GardenSwing::Take(Point p) {
-  const int k = garden_.Stage;
-  if (!garden_.Take_Tool(Tool(k), p, Target(k), k)) return;
-  // The new chain shows faintly where it goes.
-  if (k == Code(Stage::Chain)) Ring_Chain->setAlpha(100);
-}
-
-void GardenSwing::Dropped(Point p) {
-  const int k = garden_.Drag_Mode;
-  if (!garden_.Drag_Onto(Tool(k), p, garden_.Hint_Hand)) return;
+bool GardenSwing::Dropped(int k, Point p) {
+  if (!garden_.Drag_Onto(Tool(k), p, garden_.Hint_Hand)) return false;
   garden_.Release(Tool(k));
-  switch (static_cast<Drag>(k)) {
-    case Drag::Hammer:
-      garden_.Run_Chain(Hammer_Chain());
-      break;
-    case Drag::Chain:
-      // The chain runs with the horse figure's finishing frames.
-      garden_.Loop_Frames(Tool(k), {"Tidora_GARDEN_Horse_Level_2_Tool_5_Anim_2.png",
-                                    "Tidora_GARDEN_Horse_Level_2_Tool_5.png"});
-      garden_.Run_Chain(Chain_Chain());
-      break;
-    case Drag::Needle:
-      garden_.Run_Chain(Needle_Chain());
-      break;
-    case Drag::Finish:
-      garden_.Run_Chain(Finish_Chain());
-      break;
-    case Drag::None:
-      break;
-  }
+  return true;
 }
 
 // --- the chains, times from the drop ---
@@ -99,11 +84,13 @@ void GardenSwing::Dropped(Point p) {
 std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
   eng::Sprite* hammer = Tool(1);
   return {
-      {0.0f, [hammer] { hammer->animate(eng::glideTo(0.5f, shell::Design(215, 467))); }},
+      {0.0f,
+       [this, hammer] {
+         garden_.Glide_To(hammer, {215, 467});
+       }},
       {0.7f,
        [this, hammer] {
-         garden_.Loop_Frames(hammer,
-                             PlayScene::Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9));
+         garden_.Loop_Frames(hammer, Garden_View::Hammer_Frames());
          garden_.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
        }},
       {4.0f,
@@ -119,7 +106,7 @@ std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
       {0.5f,
        [this] {
          garden_.Panel_Hint_At(Tool(2));
-         Stage_To(Stage::Chain);
+         garden_.Stage = Take_Chain;
        }},
   };
 }
@@ -127,8 +114,14 @@ std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
 std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
   eng::Sprite* chain = Tool(2);
   return {
-      {0.0f, [chain] { chain->animate(eng::glideTo(0.5f, shell::Design(267, 613))); }},
-      {4.0f, [chain] { chain->animate(eng::glideTo(0.5f, shell::Design(274, 209))); }},
+      {0.0f,
+       [this, chain] {
+         garden_.Glide_To(chain, {267, 613});
+       }},
+      {4.0f,
+       [this, chain] {
+         garden_.Glide_To(chain, {274, 209});
+       }},
       {1.0f,
        [this, chain] {
          Ring_Chain->animate(eng::fadeDown(0.5f));
@@ -140,7 +133,7 @@ std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
       {0.5f,
        [this] {
          garden_.Panel_Hint_At(Tool(3));
-         Stage_To(Stage::Needle);
+         garden_.Stage = Take_Needle;
        }},
   };
 }
@@ -148,7 +141,10 @@ std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
 std::vector<GardenSwing::Step> GardenSwing::Needle_Chain() {
   eng::Sprite* needle = Tool(3);
   return {
-      {0.0f, [needle] { needle->animate(eng::glideTo(0.5f, shell::Design(292, 515))); }},
+      {0.0f,
+       [this, needle] {
+         garden_.Glide_To(needle, {292, 515});
+       }},
       {0.7f,
        [this, needle] {
          garden_.Loop_Frames(
@@ -168,7 +164,7 @@ std::vector<GardenSwing::Step> GardenSwing::Needle_Chain() {
        [this] {
          Needle_Thread->animate(eng::fadeDown(0.5f));
          garden_.Panel_Hint_At(Tool(4));
-         Stage_To(Stage::Finish);
+         garden_.Stage = Take_Finisher;
        }},
   };
 }

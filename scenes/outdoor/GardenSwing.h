@@ -7,9 +7,15 @@
 
 class GardenSwing : public GardenSubLevel {
  public:
-  enum class Stage { Hammer = 1, Chain = 2, Needle = 3, Finish = 4 };
-  enum class Drag { Hammer = 1, Chain = 2, Needle = 3, Finish = 4, None = 100 };
-  static constexpr int Tool_Total = 4;
+  // Tool k is taken at stage k and held in drag mode k.
+  enum Stages : int { Take_Hammer = 1, Take_Chain = 2, Take_Needle = 3, Take_Finisher = 4 };
+  enum Drag_Modes : int {
+    Hold_Hammer = 1,
+    Hold_Chain = 2,
+    Hold_Needle = 3,
+    Hold_Finisher = 4,
+    Idle = 100,
+  };
 
   using GardenSubLevel::GardenSubLevel;
 
@@ -23,10 +29,8 @@ class GardenSwing : public GardenSubLevel {
   eng::Sprite* Needle_Thread = nullptr;
 
  private:
-  void Take(eng::Point p);
-  void Dropped(eng::Point p);
-  // Where the hand points while tool k is held (window units).
-  eng::Point Target(int k) const;
+  // Tool k is dropped on the hand, wherever it bobs.
+  bool Dropped(int k, eng::Point p);
 
   std::vector<Step> Hammer_Chain();
   std::vector<Step> Chain_Chain();

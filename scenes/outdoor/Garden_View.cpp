@@ -54,16 +54,16 @@ void Garden_View::Create_Overview() {
   // The background is the common one of every play scene.
   Lake = Add_Sprite(this, "Tidora_GARDEN_Lake_BG.png", {469, 372}, 0, 1);
   Lake_Water = Add_Sprite(this, "Tidora_GARDEN_Lake_Water_1.png", {469, 372}, 0, 1);
-  Loop_Frames(Lake_Water, Frames("Tidora_GARDEN_Lake_Water_%d.png", 1, 8));
+  Loop_Frames(Lake_Water, Lake_Water_Frames());
   for (int n = 1; n <= Sub_Level_Count; ++n) {
     Hot_Spots[n - 1] =
         Add_Sprite(this, Picture("Tidora_GARDEN_Level_%d.png", n), kHotSpotsAt[n - 1], 0, 1);
   }
   House_Smoke = Add_Sprite(this, "Tidora_GARDEN_horse_smok_1.png", {97, 587}, 0, 1);
-  Loop_Frames(House_Smoke, Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6));
+  Loop_Frames(House_Smoke, Smoke_Frames());
   Fire = Add_Sprite(this, "Tidora_GARDEN_Fire_1.png", {406, 538}, 0, 1);
   Fire->setScale(0.5f * shell::Fx(), 0.5f * shell::Fy());
-  Loop_Frames(Fire, Frames("Tidora_GARDEN_Fire_%d.png", 1, 16));
+  Loop_Frames(Fire, Fire_Frames());
 }
 
 // --- litter ---
@@ -78,27 +78,19 @@ void Garden_View::Create_GarBauge(float) {
                        .slide_in_after = 0.5f,
                        .slide_in_time = 1.0f,
                        .slide_out_time = 1.0f});
-  Run_Later(1.8f, [this] {
-    // Item 1 may be in the finger or binned by then.
-    if (Litter.Item(0)->tag() == 1) Hint_At(Litter.Item(0));
-  });
+  // Skipped when item 1 is in the finger or binned by then.
+  Hint_Later(1.8f, Litter.Item(0));
 }
 
 void Garden_View::Litter_Binned() {
   Litter.End(1.0f);
   Hide(Second_Hint_Hand);
-  Run_Chain({
-      {1.8f,
-       [this] {
-         Stage = 1;
-         Next_Sub_Level = 1;
-       }},
-      {0.5f,
-       [this] {
-         // The hot-spot may have been tapped in the meantime.
-         if (Hot_Spot(1)->tag() == 1) Hint_At(Hot_Spot(1));
-       }},
+  Run_Later(1.8f, [this] {
+    Stage = 1;
+    Next_Sub_Level = 1;
   });
+  // Skipped when the hot-spot has been tapped in the meantime.
+  Hint_Later(2.3f, Hot_Spot(1));
 }
 
 // --- touches ---
@@ -137,6 +129,8 @@ bool Garden_View::Open_Hot_Spot(Point p) {
     Hint_Hide();
     const Builder build = kBuilders[n - 1];
     (this->*build)(0);
+    // A sub-level whose close-up could not be made has not opened; its hot-spot stays ready.
+    if (Current_Sub_Level != n) spot->setTag(1);
     return true;
   }
   return false;
@@ -171,8 +165,10 @@ void Garden_View::Create_Level_6(float) {
 
 void Garden_View::Open_Sub_Level(int n) {
   GardenSubLevel* level = Sub_Level(n);
-  Current_Sub_Level = n;
+  if (level == nullptr || level->Close_Up != nullptr) return;
   level->Close_Up = New_Close_Up(100);
+  if (level->Close_Up == nullptr) return;
+  Current_Sub_Level = n;
   Pop_Open(level->Close_Up);
   Add_Sprite(level->Close_Up, "Tidora_GARDEN_bg.jpg", {512, 384}, 0, 1);
   level->Build();
@@ -199,29 +195,37 @@ void Garden_View::Create_Tool_Panel(float) {
 
 eng::ColourPane* Garden_View::New_Close_Up(int z) {
   eng::ColourPane* close_up = Add_Sheet(this, Point(0, 0), z);
-  close_up->setScale(0.0f);
+  if (close_up != nullptr) close_up->setScale(0.0f);
   return close_up;
 }
 
 void Garden_View::Pop_Open(eng::ColourPane* close_up) {
+  if (close_up == nullptr) return;
   close_up->animate(eng::inOrder(eng::growTo(0.5f, 1.05f), eng::growTo(0.3f, 1.0f)));
 }
 
 void Garden_View::Pop_Close(eng::ColourPane* close_up) {
+  if (close_up == nullptr) return;
   close_up->animate(eng::inOrder(eng::growTo(0.5f, 1.05f), eng::growTo(0.3f, 0.0f)));
 }
 
 // --- the shared forms ---
 
-bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode) {
+bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode,
+                            const std::vector<std::string>& frames) {
   if (tool == nullptr || tool->tag() != 1 || !tool->bounds().contains(p)) return false;
   shell::Play_Effect("Tap.mp3");
   tool->setTag(2);
   Hide(Panel_Hint_Hand);
   Hint_Over(hint_at);
+  if (!frames.empty()) Loop_Frames(tool, frames);
   tool->place(p);
   Drag_Mode = mode;
   return true;
+}
+
+void Garden_View::Glide_To(eng::Sprite* tool, Design_Point at) {
+  Move(tool, eng::glideTo(0.5f, shell::Design(at)));
 }
 
 bool Garden_View::Tap_Step(eng::Sprite* target, Point p) {
@@ -333,6 +337,36 @@ void Garden_View::Garden_End() {
   Run_Later(0.5f, [this] { Level_End(); });
 }
 
+// --- frame lists ---
+
+std::vector<std::string> Garden_View::Fire_Frames() {
+  return Frames("Tidora_GARDEN_Fire_%d.png", 1, 16);
+}
+
+std::vector<std::string> Garden_View::Smoke_Frames() {
+  return Frames("Tidora_GARDEN_horse_smok_%d.png", 1, 6);
+}
+
+std::vector<std::string> Garden_View::Lake_Water_Frames() {
+  return Frames("Tidora_GARDEN_Lake_Water_%d.png", 1, 8);
+}
+
+std::vector<std::string> Garden_View::Shower_Frames() {
+  return Frames("Tidora_GARDEN_horse_shower_%d.png", 1, 4);
+}
+
+std::vector<std::string> Garden_View::Steamer_Frames() {
+  return Frames("Tidora_GARDEN_horse_steem_%d.png", 1, 3);
+}
+
+std::vector<std::string> Garden_View::Hammer_Frames() {
+  return Frames("Tidora_GARDEN_horse_Tool_3_Anim_%d.png", 1, 9);
+}
+
+std::vector<std::string> Garden_View::Spray_Frames() {
+  return Frames("Tidora_GARDEN_Slide_Spray_Anim_%d.png", 1, 7);
+}
+
 // --- the sub-levels' shared bits ---
 
 eng::Sprite* GardenSubLevel::Tool(int k) const {
@@ -341,6 +375,6 @@ eng::Sprite* GardenSubLevel::Tool(int k) const {
 
 eng::Sprite* GardenSubLevel::Add(const std::string& picture, Design_Point at, float scale) {
   eng::Sprite* s = garden_.Add_Sprite(Close_Up, picture, at, 0, 1);
-  s->setScale(scale * shell::Fx(), scale * shell::Fy());
+  if (s != nullptr) s->setScale(scale * shell::Fx(), scale * shell::Fy());
   return s;
 }

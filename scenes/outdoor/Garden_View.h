@@ -53,12 +53,16 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   // --- forms the sub-levels share; points are window units ---
   // Tool pick-up: a ready tool (tag 1) under p is taken (tag 2) into the finger at p, the panel
   // hint hand goes, the scene hint hand bobs over `hint_at` and the drag mode becomes `mode`.
-  bool Take_Tool(eng::Sprite* tool, eng::Point p, eng::Point hint_at, int mode);
+  // A tool with `frames` plays them over and over from then on.
+  bool Take_Tool(eng::Sprite* tool, eng::Point p, eng::Point hint_at, int mode,
+                 const std::vector<std::string>& frames = {});
   // Tap step: a ready target under p is tapped (tag 2). The caller starts its chain.
   bool Tap_Step(eng::Sprite* target, eng::Point p);
   // Tool drag: the tool follows the finger; true while it is in use (tag 2) and its box meets
   // the target's box.
   bool Drag_Onto(eng::Sprite* tool, eng::Point p, const eng::Node* target);
+  // A tool working by itself: a 0.5 s move to a design point.
+  void Glide_To(eng::Sprite* tool, Design_Point at);
   // A tool has done its drop: tag 3, nothing in the finger, the scene hint hand away.
   void Release(eng::Sprite* tool);
   // The exit move: a 1 s back-in-out move 1500 to the right of where the tool stands.
@@ -127,6 +131,15 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   eng::Sprite* Fire = nullptr;
   LitterPhase Litter;
 
+  // Frame lists that several places share.
+  static std::vector<std::string> Fire_Frames();
+  static std::vector<std::string> Smoke_Frames();
+  static std::vector<std::string> Lake_Water_Frames();
+  static std::vector<std::string> Shower_Frames();
+  static std::vector<std::string> Steamer_Frames();
+  static std::vector<std::string> Hammer_Frames();
+  static std::vector<std::string> Spray_Frames();
+
   eng::Sprite* Second_Hint_Hand = nullptr;  // off screen; hidden when the litter is binned
   eng::Sprite* Panel_Hint_Hand = nullptr;   // each tool panel makes its own
   eng::Sprite* Panel_Picture = nullptr;
@@ -150,13 +163,3 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   bool Open_Hot_Spot(eng::Point p);
   void Open_Sub_Level(int n);
 };
-
-template <class E>
-void GardenSubLevel::Stage_To(E stage) {
-  garden_.Stage = static_cast<int>(stage);
-}
-
-template <class E>
-void GardenSubLevel::Drag_To(E mode) {
-  garden_.Drag_Mode = static_cast<int>(mode);
-}
