@@ -15,13 +15,8 @@ constexpr Design_Point kSmokeAt[2] = {{297, 313}, {124, 439}};
 constexpr Design_Point kFiresAt[2] = {{316, 264}, {142, 258}};
 constexpr Point kBesideCrack{50, 50};  // where the hammer knocks, window units
 
-// The shower and the steamer rub their spots away; a spot that is out keeps tag 2.
-const Rubbing kShowerRub{.work_sound = "shower_playing.mp3", .clean_tag = 2, .hide_hint = true};
-const Rubbing kSteamerRub{.work_sound = "hairDryer.mp3", .clean_tag = 2, .hide_hint = true};
-
-std::vector<eng::Sprite*> Row_Of(const std::array<eng::Sprite*, 2>& spots) {
-  return {spots.begin(), spots.end()};
-}
+constexpr Rubbing kShowerRub = Garden_View::Rubbing_With("shower_playing.mp3");
+constexpr Rubbing kSteamerRub = Garden_View::Rubbing_With("hairDryer.mp3");
 
 }  // namespace
 
@@ -116,22 +111,17 @@ void GardenHorseHouse::Horse_Tapped(Point p) {
 
 // --- tools at work ---
 
+// The hand hides at the first lowering and does not come back for the second spot.
 void GardenHorseHouse::Shower_Moved(Point p) {
-  Shower()->place(p);
-  kShowerRub.Rub(garden_, Shower(), Row_Of(Fires), [this](int k) {
-    ++Fire_Count;
-    Smoke[k]->animate(eng::fadeUp(1.0f));
-    if (Fire_Count >= 2)
-      garden_.Run_Chain(garden_.Tool_Done(Shower(), House, Steamer(), Take_Steamer));
-  });
+  garden_.Rub_Pair(
+      Shower(), p, kShowerRub, Fires, Fire_Count, false,
+      [this](int k) { Smoke[k]->animate(eng::fadeUp(1.0f)); },
+      [this] { garden_.Run_Chain(garden_.Tool_Done(Shower(), House, Steamer(), Take_Steamer)); });
 }
 
 void GardenHorseHouse::Steamer_Moved(Point p) {
-  Steamer()->place(p);
-  kSteamerRub.Rub(garden_, Steamer(), Row_Of(Smoke), [this](int) {
-    ++Smoke_Count;
-    if (Smoke_Count >= 2)
-      garden_.Run_Chain(garden_.Tool_Done(Steamer(), House, Hammer(), Take_Hammer));
+  garden_.Rub_Pair(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, false, nullptr, [this] {
+    garden_.Run_Chain(garden_.Tool_Done(Steamer(), House, Hammer(), Take_Hammer));
   });
 }
 

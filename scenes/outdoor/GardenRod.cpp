@@ -18,9 +18,9 @@ constexpr Design_Point kSlotsAt[GardenRod::Part_Count] = {
 constexpr Design_Point kPartsAt[GardenRod::Part_Count] = {
     {923, 624}, {928, 473}, {934, 344}, {933, 214}};
 
-const Rubbing kShowerRub{.work_sound = "shower_playing.mp3", .clean_tag = 2, .hide_hint = true};
-const Rubbing kSteamerRub{.work_sound = "hairDryer.mp3", .clean_tag = 2, .hide_hint = true};
-const Rubbing kCrackRub{.clean_tag = 2, .hide_hint = true};
+constexpr Rubbing kShowerRub = Garden_View::Rubbing_With("shower_playing.mp3");
+constexpr Rubbing kSteamerRub = Garden_View::Rubbing_With("hairDryer.mp3");
+constexpr Rubbing kCrackRub = Garden_View::Rubbing_With("Rubbing.mp3");
 
 }  // namespace
 
@@ -150,8 +150,8 @@ void GardenRod::Place_Part(int k, Stages next, Point p) {
 // --- rubbing ---
 
 void GardenRod::Shower_Moved(Point p) {
-  Rub(
-      Shower(), p, kShowerRub, Fires, Fire_Count,
+  garden_.Rub_Pair(
+      Shower(), p, kShowerRub, Fires, Fire_Count, true,
       [this](int k) { Smoke[k]->animate(eng::fadeUp(1.0f)); },
       [this] {
         garden_.Run_Chain(garden_.Tool_Done(Shower(), Rod_Figure, Steamer(), Take_Steamer));
@@ -159,29 +159,13 @@ void GardenRod::Shower_Moved(Point p) {
 }
 
 void GardenRod::Steamer_Moved(Point p) {
-  Rub(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, nullptr, [this] {
+  garden_.Rub_Pair(Steamer(), p, kSteamerRub, Smoke, Smoke_Count, true, nullptr, [this] {
     garden_.Run_Chain(garden_.Tool_Done(Steamer(), Rod_Figure, Opener(), Tap_Opener));
   });
 }
 
 void GardenRod::Rubber_Moved(Point p) {
-  Rub(Rubber(), p, kCrackRub, Cracks, Crack_Count, nullptr, [this] { End(); });
-}
-
-void GardenRod::Rub(eng::Sprite* tool, Point p, const Rubbing& rub,
-                    const std::array<eng::Sprite*, 2>& targets, int& count,
-                    const std::function<void(int)>& out, const std::function<void()>& done) {
-  tool->place(p);
-  rub.Rub(garden_, tool, {targets.begin(), targets.end()}, [&](int k) {
-    ++count;
-    if (out) out(k);
-    for (eng::Sprite* left : targets) {
-      if (left->tag() == 1) garden_.Hint_At(left);
-    }
-    if (count < 2) return;
-    garden_.Work_Sound_Stop();
-    done();
-  });
+  garden_.Rub_Pair(Rubber(), p, kCrackRub, Cracks, Crack_Count, true, nullptr, [this] { End(); });
 }
 
 // --- chains ---

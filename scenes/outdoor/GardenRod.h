@@ -8,9 +8,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
-#include "scenes/home/ToolWork.h"
 #include "scenes/outdoor/GardenSubLevel.h"
 
 class GardenRod : public GardenSubLevel {
@@ -76,11 +74,6 @@ class GardenRod : public GardenSubLevel {
   void Rubber_Moved(eng::Point p);
   void Place_Part(int k, Stages next, eng::Point p);
 
-  // One move of a rubbing tool over its two targets. A target rubbed out counts, runs
-  // `out` and sends the hand to the target left; at two, the work sound stops and `done` runs.
-  void Rub(eng::Sprite* tool, eng::Point p, const Rubbing& rub,
-           const std::array<eng::Sprite*, 2>& targets, int& count,
-           const std::function<void(int)>& out, const std::function<void()>& done);
   void All_Parts_Placed();
   void End();
 };

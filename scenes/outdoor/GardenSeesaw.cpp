@@ -9,7 +9,7 @@ namespace {
 constexpr Point kSprayTarget{553, 462};  // window units, not scaled
 const char* const kSeesawDone = "Tidora_GARDEN_Seasaw_Done.png";
 
-const Rubbing kCrackRub{.hide_hint = true};
+constexpr Rubbing kCrackRub = Garden_View::Rubbing_With("Rubbing.mp3");
 
 }  // namespace
 

@@ -10,7 +10,7 @@ const char* const kBucket = "Tidora_GARDEN_Slide_Level_3_Tool_1.png";
 const char* const kFullBucket = "Tidora_FishCare_Water_Bucket_Tool_USE_Full.png";
 const char* const kLadder = "Tidora_GARDEN_Slide_Sidi.png";
 
-const Rubbing kCrackRub{.hide_hint = true};
+constexpr Rubbing kCrackRub = Garden_View::Rubbing_With("Rubbing.mp3");
 
 }  // namespace
 

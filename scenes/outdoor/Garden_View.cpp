@@ -271,6 +271,26 @@ bool Garden_View::Place_Part(eng::Sprite* piece, eng::Sprite* slot, Point p) {
   return true;
 }
 
+void Garden_View::Rub_Pair(eng::Sprite* tool, Point p, const Rubbing& rub,
+                           const std::array<eng::Sprite*, 2>& targets, int& count,
+                           bool point_at_left, const std::function<void(int)>& out,
+                           const std::function<void()>& done) {
+  if (tool == nullptr) return;
+  tool->place(p);
+  rub.Rub(*this, tool, {targets.begin(), targets.end()}, [&](int k) {
+    ++count;
+    if (out) out(k);
+    if (point_at_left) {
+      for (eng::Sprite* left : targets) {
+        if (left->tag() == 1) Hint_At(left);
+      }
+    }
+    if (count < 2) return;
+    Work_Sound_Stop();
+    done();
+  });
+}
+
 void Garden_View::Panel_Hint_At(const eng::Sprite* tool) {
   // A hint that comes late must not point at a tool the player has taken meanwhile.
   if (tool == nullptr || tool->tag() != 1) return;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,18 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   // gives the burst on the slot. The caller moves the stage on.
   bool Take_Part(eng::Sprite* piece, eng::Sprite* slot, eng::Point p, int mode);
   bool Place_Part(eng::Sprite* piece, eng::Sprite* slot, eng::Point p);
+
+  // The garden's rubbing: every lowering hides the scene hint hand; a target rubbed out keeps
+  // tag 2.
+  static constexpr Rubbing Rubbing_With(const char* work_sound) {
+    return {.work_sound = work_sound, .clean_tag = 2, .hide_hint = true};
+  }
+  // One move of a rubbing tool over its two targets (in order). A target rubbed out counts in
+  // `count` and runs `out` (may be empty); with `point_at_left` the hand then bobs over the
+  // target still left. At two the work sound stops and `done` runs.
+  void Rub_Pair(eng::Sprite* tool, eng::Point p, const Rubbing& rub,
+                const std::array<eng::Sprite*, 2>& targets, int& count, bool point_at_left,
+                const std::function<void(int)>& out, const std::function<void()>& done);
 
   // The panel hint hand's standard motion over a tool, unless the tool is already taken.
   void Panel_Hint_At(const eng::Sprite* tool);
