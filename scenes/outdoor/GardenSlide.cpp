@@ -125,59 +125,50 @@ void GardenSlide::Rubber_Moved(Point p) {
 }
 
 void GardenSlide::Hammer_Moved(Point p) {
+  // The crack is invisible by now; its box takes the hammer.
   if (!garden_.Drag_Onto(Hammer(), p, Crack)) return;
   garden_.Release(Hammer());
-  garden_.Run_Chain({
-      {0.5f,
-       [this] {
-         garden_.Glide_To(Hammer(), {422, 487});
-       }},
-      {1.0f,
-       [this] {
-         garden_.Loop_Frames(Hammer(), Garden_View::Hammer_Frames());
-         garden_.Repeat_Sound("hammer_1.mp3", 4, 0.5f);
-       }},
-      {3.0f,
-       [this] {
-         Hammer()->stopActions();
-         Plank->setPicture("Tidora_GARDEN_Slide_Patti_Done.png");
-       }},
-      {1.0f, [this] { garden_.Leave(Hammer()); }},
-      {1.5f, [this] { garden_.Burst_On(Crack); }},
-      {1.5f,
-       [this] {
-         garden_.Stage = Take_Spray;
-         garden_.Panel_Hint_At(Spray());
-       }},
-  });
+  garden_.Run_Chain(Works_Alone(
+      Hammer(), {{422, 487}, Garden_View::Hammer_Frames(), "hammer_1.mp3", 4, 0.5f}, Crack,
+      [this] { Plank->setPicture("Tidora_GARDEN_Slide_Patti_Done.png"); },
+      [this] {
+        garden_.Stage = Take_Spray;
+        garden_.Panel_Hint_At(Spray());
+      }));
 }
 
 void GardenSlide::Spray_Moved(Point p) {
   if (!garden_.Drag_Onto(Spray(), p, Dust)) return;
   garden_.Release(Spray());
-  garden_.Run_Chain({
-      {0.5f,
-       [this] {
-         garden_.Glide_To(Spray(), {599, 498});
-       }},
+  garden_.Run_Chain(Works_Alone(
+      Spray(), {{599, 498}, Garden_View::Spray_Frames(), "spray.mp3", 6, 0.3f}, Dust,
+      [this] { Dust->animate(eng::fadeDown(1.0f)); },
+      [this] {
+        garden_.Stage = Tap_Legs;
+        garden_.Hint_At(Legs);
+      }));
+}
+
+std::vector<PlayScene::Step> GardenSlide::Works_Alone(eng::Sprite* tool, const Work& work,
+                                                      const eng::Node* burst_on,
+                                                      const std::function<void()>& stopped,
+                                                      const std::function<void()>& next) {
+  return {
+      {0.5f, [this, tool, at = work.at] { garden_.Glide_To(tool, at); }},
       {1.0f,
-       [this] {
-         garden_.Loop_Frames(Spray(), Garden_View::Spray_Frames());
-         garden_.Repeat_Sound("spray.mp3", 6, 0.3f);
+       [this, tool, work] {
+         garden_.Loop_Frames(tool, work.frames);
+         garden_.Repeat_Sound(work.sound, work.strokes, work.every);
        }},
       {3.0f,
-       [this] {
-         Spray()->stopActions();
-         Dust->animate(eng::fadeDown(1.0f));
+       [tool, stopped] {
+         tool->stopActions();
+         stopped();
        }},
-      {1.0f, [this] { garden_.Leave(Spray()); }},
-      {1.5f, [this] { garden_.Burst_On(Dust); }},
-      {1.5f,
-       [this] {
-         garden_.Stage = Tap_Legs;
-         garden_.Hint_At(Legs);
-       }},
-  });
+      {1.0f, [this, tool] { garden_.Leave(tool); }},
+      {1.5f, [this, burst_on] { garden_.Burst_On(burst_on); }},
+      {1.5f, next},
+  };
 }
 
 void GardenSlide::Legs_Tapped(Point p) {

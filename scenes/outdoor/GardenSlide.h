@@ -4,6 +4,10 @@
 // target, works by itself in a timed chain.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "scenes/outdoor/GardenSubLevel.h"
 
 class GardenSlide : public GardenSubLevel {
@@ -50,4 +54,18 @@ class GardenSlide : public GardenSubLevel {
   void Rubber_Moved(eng::Point p);
   void Hammer_Moved(eng::Point p);
   void Spray_Moved(eng::Point p);
+
+  // How the hammer and the spray work once dropped: they move in, play their frames with a
+  // sound at each stroke, stop (then `stopped` runs) and leave; the burst shows on their target
+  // and `next` moves the sub-level on.
+  struct Work {
+    Design_Point at;
+    std::vector<std::string> frames;
+    const char* sound = nullptr;
+    int strokes = 0;
+    float every = 0.0f;
+  };
+  std::vector<Step> Works_Alone(eng::Sprite* tool, const Work& work, const eng::Node* burst_on,
+                                const std::function<void()>& stopped,
+                                const std::function<void()>& next);
 };

@@ -82,33 +82,11 @@ bool GardenSwing::Dropped(int k, Point p) {
 // --- the chains, times from the drop ---
 
 std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
-  eng::Sprite* hammer = Tool(1);
-  return {
-      {0.0f,
-       [this, hammer] {
-         garden_.Glide_To(hammer, {215, 467});
-       }},
-      {0.7f,
-       [this, hammer] {
-         garden_.Loop_Frames(hammer, Garden_View::Hammer_Frames());
-         garden_.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
-       }},
-      {4.0f,
-       [this, hammer] {
-         hammer->stopActions();
-         garden_.Leave(hammer);
-       }},
-      {1.2f,
-       [this] {
-         Swing_Picture->setPicture("Tidora_GARDEN_swing_Tool_1_Complete.png");
-         garden_.Burst_Over(Ring_Chain->position() + kLeftOfChain);
-       }},
-      {0.5f,
-       [this] {
-         garden_.Panel_Hint_At(Tool(2));
-         garden_.Stage = Take_Chain;
-       }},
-  };
+  return Works_Alone(Tool(1), {215, 467}, Garden_View::Hammer_Frames(), "hammer_1.mp3",
+                     "Tidora_GARDEN_swing_Tool_1_Complete.png", [this] {
+                       garden_.Panel_Hint_At(Tool(2));
+                       garden_.Stage = Take_Chain;
+                     });
 }
 
 std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
@@ -139,33 +117,38 @@ std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
 }
 
 std::vector<GardenSwing::Step> GardenSwing::Needle_Chain() {
-  eng::Sprite* needle = Tool(3);
+  // Needle and thread work without a sound.
+  return Works_Alone(Tool(3), {292, 515},
+                     PlayScene::Frames("Tidora_GARDEN_Swing_Tool_2_SuiDhaaga_%d.png", 1, 7),
+                     nullptr, "Tidora_GARDEN_swing_DhagaComplete.png", [this] {
+                       Needle_Thread->animate(eng::fadeDown(0.5f));
+                       garden_.Panel_Hint_At(Tool(4));
+                       garden_.Stage = Take_Finisher;
+                     });
+}
+
+std::vector<GardenSwing::Step> GardenSwing::Works_Alone(eng::Sprite* tool, Design_Point at,
+                                                        std::vector<std::string> frames,
+                                                        const char* sound, const char* swing,
+                                                        const std::function<void()>& next) {
   return {
-      {0.0f,
-       [this, needle] {
-         garden_.Glide_To(needle, {292, 515});
-       }},
+      {0.0f, [this, tool, at] { garden_.Glide_To(tool, at); }},
       {0.7f,
-       [this, needle] {
-         garden_.Loop_Frames(
-             needle, PlayScene::Frames("Tidora_GARDEN_Swing_Tool_2_SuiDhaaga_%d.png", 1, 7));
+       [this, tool, frames = std::move(frames), sound] {
+         garden_.Loop_Frames(tool, frames);
+         if (sound != nullptr) garden_.Repeat_Sound(sound, 5, 0.5f);
        }},
       {4.0f,
-       [this, needle] {
-         needle->stopActions();
-         garden_.Leave(needle);
+       [this, tool] {
+         tool->stopActions();
+         garden_.Leave(tool);
        }},
       {1.2f,
-       [this] {
-         Swing_Picture->setPicture("Tidora_GARDEN_swing_DhagaComplete.png");
+       [this, swing] {
+         Swing_Picture->setPicture(swing);
          garden_.Burst_Over(Ring_Chain->position() + kLeftOfChain);
        }},
-      {0.5f,
-       [this] {
-         Needle_Thread->animate(eng::fadeDown(0.5f));
-         garden_.Panel_Hint_At(Tool(4));
-         garden_.Stage = Take_Finisher;
-       }},
+      {0.5f, next},
   };
 }
 

@@ -3,6 +3,10 @@
 // last touch); after each the swing shows its next picture.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "scenes/outdoor/GardenSubLevel.h"
 
 class GardenSwing : public GardenSubLevel {
@@ -36,4 +40,10 @@ class GardenSwing : public GardenSubLevel {
   std::vector<Step> Chain_Chain();
   std::vector<Step> Needle_Chain();
   std::vector<Step> Finish_Chain();
+  // How the hammer and the needle work once dropped: they move in and play their frames (the
+  // hammer knocks five times), stop and leave; the swing shows its next picture, the burst shows
+  // beside the chain and `next` moves the sub-level on.
+  std::vector<Step> Works_Alone(eng::Sprite* tool, Design_Point at, std::vector<std::string> frames,
+                                const char* sound, const char* swing,
+                                const std::function<void()>& next);
 };
