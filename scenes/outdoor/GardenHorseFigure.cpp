@@ -30,7 +30,7 @@ void GardenHorseFigure::Build() {
 // --- touches ---
 
 void GardenHorseFigure::Began(Point p) {
-  static const Touch_Row<GardenHorseFigure> rows[] = {
+  static const Touch_Row<GardenHorseFigure> kRows[] = {
       {Take_Piece_1, [](GardenHorseFigure& f, Point p) { f.Take_Piece(1, Hold_Piece_1, p); }},
       {Take_Piece_2, [](GardenHorseFigure& f, Point p) { f.Take_Piece(2, Hold_Piece_2, p); }},
       {Take_Piece_3, [](GardenHorseFigure& f, Point p) { f.Take_Piece(3, Hold_Piece_3, p); }},
@@ -41,18 +41,18 @@ void GardenHorseFigure::Began(Point p) {
                              Hold_Finisher);
        }},
   };
-  Dispatch(rows, garden_.Stage, *this, p);
+  Dispatch(kRows, garden_.Stage, *this, p);
 }
 
 void GardenHorseFigure::Moved(Point p) {
-  static const Touch_Row<GardenHorseFigure> rows[] = {
+  static const Touch_Row<GardenHorseFigure> kRows[] = {
       {Hold_Piece_1, [](GardenHorseFigure& f, Point p) { f.Place_Piece(1, Take_Piece_2, p); }},
       {Hold_Piece_2, [](GardenHorseFigure& f, Point p) { f.Place_Piece(2, Take_Piece_3, p); }},
       {Hold_Piece_3, [](GardenHorseFigure& f, Point p) { f.Place_Piece(3, Take_Piece_4, p); }},
       {Hold_Piece_4, [](GardenHorseFigure& f, Point p) { f.Place_Piece(4, Take_Finisher, p); }},
       {Hold_Finisher, [](GardenHorseFigure& f, Point p) { f.Finisher_Moved(p); }},
   };
-  Dispatch(rows, garden_.Drag_Mode, *this, p);
+  Dispatch(kRows, garden_.Drag_Mode, *this, p);
 }
 
 void GardenHorseFigure::Take_Piece(int k, Drag_Modes mode, Point p) {

@@ -46,7 +46,7 @@ void GardenHorseHouse::Build() {
 // --- touches ---
 
 void GardenHorseHouse::Began(Point p) {
-  static const Touch_Row<GardenHorseHouse> rows[] = {
+  static const Touch_Row<GardenHorseHouse> kRows[] = {
       {Take_Shower,
        [](GardenHorseHouse& h, Point p) {
          h.garden_.Take_Tool(h.Shower(), p, h.Fires[0]->position(), Hold_Shower,
@@ -64,16 +64,16 @@ void GardenHorseHouse::Began(Point p) {
       {Tap_Pipe, [](GardenHorseHouse& h, Point p) { h.Pipe_Tapped(p); }},
       {Tap_Horse, [](GardenHorseHouse& h, Point p) { h.Horse_Tapped(p); }},
   };
-  Dispatch(rows, garden_.Stage, *this, p);
+  Dispatch(kRows, garden_.Stage, *this, p);
 }
 
 void GardenHorseHouse::Moved(Point p) {
-  static const Touch_Row<GardenHorseHouse> rows[] = {
+  static const Touch_Row<GardenHorseHouse> kRows[] = {
       {Hold_Shower, [](GardenHorseHouse& h, Point p) { h.Shower_Moved(p); }},
       {Hold_Steamer, [](GardenHorseHouse& h, Point p) { h.Steamer_Moved(p); }},
       {Hold_Hammer, [](GardenHorseHouse& h, Point p) { h.Hammer_Moved(p); }},
   };
-  Dispatch(rows, garden_.Drag_Mode, *this, p);
+  Dispatch(kRows, garden_.Drag_Mode, *this, p);
 }
 
 void GardenHorseHouse::Pipe_Tapped(Point p) {

@@ -70,7 +70,7 @@ void GardenRod::Build_Popup() {
 // --- touches ---
 
 void GardenRod::Began(Point p) {
-  static const Touch_Row<GardenRod> panel_rows[] = {
+  static const Touch_Row<GardenRod> kPanelRows[] = {
       {Take_Shower,
        [](GardenRod& r, Point p) {
          r.garden_.Take_Tool(r.Shower(), p, r.Fires[0]->position(), Hold_Shower,
@@ -87,7 +87,7 @@ void GardenRod::Began(Point p) {
          r.garden_.Take_Tool(r.Rubber(), p, r.Cracks[0]->position(), Hold_Rubber);
        }},
   };
-  static const Touch_Row<GardenRod> popup_rows[] = {
+  static const Touch_Row<GardenRod> kPopupRows[] = {
       {Take_Part_1,
        [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[0], r.Slots[0], p, Hold_Part_1); }},
       {Take_Part_2,
@@ -98,28 +98,28 @@ void GardenRod::Began(Point p) {
        [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[3], r.Slots[3], p, Hold_Part_4); }},
   };
   if (Popup_Open) {
-    Dispatch(popup_rows, garden_.Stage, *this, p);
+    Dispatch(kPopupRows, garden_.Stage, *this, p);
   } else {
-    Dispatch(panel_rows, garden_.Stage, *this, p);
+    Dispatch(kPanelRows, garden_.Stage, *this, p);
   }
 }
 
 void GardenRod::Moved(Point p) {
-  static const Touch_Row<GardenRod> panel_rows[] = {
+  static const Touch_Row<GardenRod> kPanelRows[] = {
       {Hold_Shower, [](GardenRod& r, Point p) { r.Shower_Moved(p); }},
       {Hold_Steamer, [](GardenRod& r, Point p) { r.Steamer_Moved(p); }},
       {Hold_Rubber, [](GardenRod& r, Point p) { r.Rubber_Moved(p); }},
   };
-  static const Touch_Row<GardenRod> popup_rows[] = {
+  static const Touch_Row<GardenRod> kPopupRows[] = {
       {Hold_Part_1, [](GardenRod& r, Point p) { r.Place_Part(1, Take_Part_2, p); }},
       {Hold_Part_2, [](GardenRod& r, Point p) { r.Place_Part(2, Take_Part_3, p); }},
       {Hold_Part_3, [](GardenRod& r, Point p) { r.Place_Part(3, Take_Part_4, p); }},
       {Hold_Part_4, [](GardenRod& r, Point p) { r.Place_Part(4, Parts_Placed, p); }},
   };
   if (Popup_Open) {
-    Dispatch(popup_rows, garden_.Drag_Mode, *this, p);
+    Dispatch(kPopupRows, garden_.Drag_Mode, *this, p);
   } else {
-    Dispatch(panel_rows, garden_.Drag_Mode, *this, p);
+    Dispatch(kPanelRows, garden_.Drag_Mode, *this, p);
   }
 }
 

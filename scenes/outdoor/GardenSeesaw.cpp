@@ -26,7 +26,7 @@ void GardenSeesaw::Build() {
 // --- touches: each tool is dropped on the hand bobbing over its target ---
 
 void GardenSeesaw::Began(Point p) {
-  static const Touch_Row<GardenSeesaw> rows[] = {
+  static const Touch_Row<GardenSeesaw> kRows[] = {
       {Take_Hammer,
        [](GardenSeesaw& s, Point p) {
          s.garden_.Take_Tool(s.Hammer(), p, s.Seesaw->position(), Hold_Hammer);
@@ -38,16 +38,16 @@ void GardenSeesaw::Began(Point p) {
       {Take_Spray, [](GardenSeesaw& s,
                       Point p) { s.garden_.Take_Tool(s.Spray(), p, kSprayTarget, Hold_Spray); }},
   };
-  Dispatch(rows, garden_.Stage, *this, p);
+  Dispatch(kRows, garden_.Stage, *this, p);
 }
 
 void GardenSeesaw::Moved(Point p) {
-  static const Touch_Row<GardenSeesaw> rows[] = {
+  static const Touch_Row<GardenSeesaw> kRows[] = {
       {Hold_Hammer, [](GardenSeesaw& s, Point p) { s.Hammer_Moved(p); }},
       {Hold_Rubber, [](GardenSeesaw& s, Point p) { s.Rubber_Moved(p); }},
       {Hold_Spray, [](GardenSeesaw& s, Point p) { s.Spray_Moved(p); }},
   };
-  Dispatch(rows, garden_.Drag_Mode, *this, p);
+  Dispatch(kRows, garden_.Drag_Mode, *this, p);
 }
 
 // --- tools at work, times from the drop ---

@@ -36,7 +36,7 @@ void GardenSlide::Build() {
 // --- touches ---
 
 void GardenSlide::Began(Point p) {
-  static const Touch_Row<GardenSlide> rows[] = {
+  static const Touch_Row<GardenSlide> kRows[] = {
       {Take_Bucket,
        [](GardenSlide& s, Point p) {
          s.garden_.Take_Tool(s.Bucket(), p, s.Lake_Water->position(), Hold_Bucket);
@@ -55,17 +55,17 @@ void GardenSlide::Began(Point p) {
        }},
       {Tap_Legs, [](GardenSlide& s, Point p) { s.Legs_Tapped(p); }},
   };
-  Dispatch(rows, garden_.Stage, *this, p);
+  Dispatch(kRows, garden_.Stage, *this, p);
 }
 
 void GardenSlide::Moved(Point p) {
-  static const Touch_Row<GardenSlide> rows[] = {
+  static const Touch_Row<GardenSlide> kRows[] = {
       {Hold_Bucket, [](GardenSlide& s, Point p) { s.Bucket_Moved(p); }},
       {Hold_Rubber, [](GardenSlide& s, Point p) { s.Rubber_Moved(p); }},
       {Hold_Hammer, [](GardenSlide& s, Point p) { s.Hammer_Moved(p); }},
       {Hold_Spray, [](GardenSlide& s, Point p) { s.Spray_Moved(p); }},
   };
-  Dispatch(rows, garden_.Drag_Mode, *this, p);
+  Dispatch(kRows, garden_.Drag_Mode, *this, p);
 }
 
 // --- tools at work ---

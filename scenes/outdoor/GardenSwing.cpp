@@ -26,7 +26,7 @@ void GardenSwing::Build() {
 // --- touches ---
 
 void GardenSwing::Began(Point p) {
-  static const Touch_Row<GardenSwing> rows[] = {
+  static const Touch_Row<GardenSwing> kRows[] = {
       {Take_Hammer,
        [](GardenSwing& s, Point p) {
          s.garden_.Take_Tool(s.Tool(1), p, s.Ring_Chain->position() + kLeftOfChain, Hold_Hammer);
@@ -44,11 +44,11 @@ void GardenSwing::Began(Point p) {
          s.garden_.Take_Tool(s.Tool(4), p, s.Needle_Thread->position(), Hold_Finisher);
        }},
   };
-  Dispatch(rows, garden_.Stage, *this, p);
+  Dispatch(kRows, garden_.Stage, *this, p);
 }
 
 void GardenSwing::Moved(Point p) {
-  static const Touch_Row<GardenSwing> rows[] = {
+  static const Touch_Row<GardenSwing> kRows[] = {
       {Hold_Hammer,
        [](GardenSwing& s, Point p) {
          if (s.Dropped(1, p)) s.garden_.Run_Chain(s.Hammer_Chain());
@@ -70,7 +70,7 @@ void GardenSwing::Moved(Point p) {
          if (s.Dropped(4, p)) s.garden_.Run_Chain(s.Finish_Chain());
        }},
   };
-  Dispatch(rows, garden_.Drag_Mode, *this, p);
+  Dispatch(kRows, garden_.Drag_Mode, *this, p);
 }
 
 bool GardenSwing::Dropped(int k, Point p) {
