@@ -5,13 +5,26 @@
 using eng::Point;
 
 bool PopCloseUp::Build(PlayScene& scene, int z, const std::string& panel, float settle) {
-  if (Built() || !Make_Layer(scene, Point(0, 0), z)) return false;
-  closing_ = false;
-  // A pane pivots on its centre, so the window grows out of the middle of the screen.
-  layer_->setScale(0.0f);
-  layer_->animate(eng::inOrder(eng::growTo(0.5f, Overshoot * settle), eng::growTo(0.3f, settle)));
+  if (!Build_Closed(scene, z)) return false;
+  Open(settle);
   backdrop_ = Add("Tidora_Black_BG.jpg", {512, 384});
   panel_ = Add(panel, {512, 430});
+  return true;
+}
+
+bool PopCloseUp::Build_Closed(PlayScene& scene, int z) {
+  if (Built() || !Make_Layer(scene, Point(0, 0), z)) return false;
+  opened_ = false;
+  closing_ = false;
+  layer_->setScale(0.0f);
+  return true;
+}
+
+bool PopCloseUp::Open(float settle) {
+  if (!Built() || opened_ || closing_) return false;
+  opened_ = true;
+  // A pane pivots on its centre, so the window grows out of the middle of the screen.
+  layer_->animate(eng::inOrder(eng::growTo(0.5f, Overshoot * settle), eng::growTo(0.3f, settle)));
   return true;
 }
 

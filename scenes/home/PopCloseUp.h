@@ -23,6 +23,13 @@ class PopCloseUp : public CloseUpLayer {
   // both with state tag 1. Refused (false, nothing built) once built, or when the layer cannot
   // be made.
   bool Build(PlayScene& scene, int z, const std::string& panel, float settle = 1.0f);
+  // A pop-in whose children are all the scene's own (no backdrop, no panel picture): the layer
+  // alone, at raw (0, 0) on the scene layer at z, at scale 0, closed until Open. Refused like
+  // Build.
+  bool Build_Closed(PlayScene& scene, int z);
+  // Grows a closed pop-in in: 0.5 s to 1.05 x `settle`, then 0.3 s to `settle`. Refused (false)
+  // unless it is built and has been neither opened nor told to close.
+  bool Open(float settle = 1.0f);
 
   // An item: a sprite scaled by the window factors at a design point, state tag 1.
   eng::Sprite* Add(const std::string& picture, Design_Point at, int z = 0);
@@ -39,8 +46,8 @@ class PopCloseUp : public CloseUpLayer {
   void Close(float delay, float grow);
 
   bool Built() const { return layer_ != nullptr; }
-  // Built and not yet told to close.
-  bool Is_Open() const { return Built() && !closing_; }
+  // Opened and not yet told to close.
+  bool Is_Open() const { return opened_ && !closing_; }
 
   eng::Sprite* Backdrop() const { return backdrop_; }
   eng::Sprite* Panel_Picture() const { return panel_; }
@@ -52,5 +59,6 @@ class PopCloseUp : public CloseUpLayer {
   eng::Sprite* backdrop_ = nullptr;
   eng::Sprite* panel_ = nullptr;
   eng::Sprite* hint_ = nullptr;
+  bool opened_ = false;
   bool closing_ = false;
 };

@@ -49,18 +49,17 @@ void GardenRod::Build() {
 }
 
 void GardenRod::Build_Popup() {
-  Popup = garden_.New_Close_Up(1000);
-  if (Popup == nullptr) return;
-  eng::Sprite* backdrop = garden_.Add_Sprite(Popup, "Tidora_Black_BG.jpg", {512, 384}, 0, 1);
+  if (!Popup.Build_Closed(garden_, 1000)) return;
+  eng::Sprite* backdrop = Popup.Add("Tidora_Black_BG.jpg", {512, 384});
   backdrop->setAlpha(150);
-  garden_.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Popup.png", {512, 384}, 0, 1);
-  garden_.Add_Sprite(Popup, "Tidora_GARDEN_Level_5_Tool_3_Shadow.png", {512, 384}, 0, 1);
-  garden_.Add_Sprite(Popup, "Tidora_Tool_Panel.png", {926, 437}, 0, 1);
+  Popup.Add("Tidora_GARDEN_Level_5_Tool_3_Popup.png", {512, 384});
+  Popup.Add("Tidora_GARDEN_Level_5_Tool_3_Shadow.png", {512, 384});
+  Popup.Add("Tidora_Tool_Panel.png", {926, 437});
   for (int k = 1; k <= Part_Count; ++k) {
     const std::string picture = PlayScene::Picture(kPart, k);
-    Slots[k - 1] = garden_.Add_Sprite(Popup, picture, kSlotsAt[k - 1], 0, 1);
+    Slots[k - 1] = Popup.Add(picture, kSlotsAt[k - 1]);
     Slots[k - 1]->setAlpha(0);
-    Parts[k - 1] = garden_.Add_Sprite(Popup, picture, kPartsAt[k - 1], 10, 1);
+    Parts[k - 1] = Popup.Add(picture, kPartsAt[k - 1], 10);
   }
   for (int k = 2; k <= Part_Count; ++k) Slots[k - 1]->setDepth(2);
   Slots[0]->setDepth(3);
@@ -97,7 +96,7 @@ void GardenRod::Began(Point p) {
       {Take_Part_4,
        [](GardenRod& r, Point p) { r.garden_.Take_Part(r.Parts[3], r.Slots[3], p, Hold_Part_4); }},
   };
-  if (Popup_Open) {
+  if (Popup.Is_Open()) {
     Dispatch(kPopupRows, garden_.Stage, *this, p);
   } else {
     Dispatch(kPanelRows, garden_.Stage, *this, p);
@@ -116,7 +115,7 @@ void GardenRod::Moved(Point p) {
       {Hold_Part_3, [](GardenRod& r, Point p) { r.Place_Part(3, Take_Part_4, p); }},
       {Hold_Part_4, [](GardenRod& r, Point p) { r.Place_Part(4, Parts_Placed, p); }},
   };
-  if (Popup_Open) {
+  if (Popup.Is_Open()) {
     Dispatch(kPopupRows, garden_.Drag_Mode, *this, p);
   } else {
     Dispatch(kPanelRows, garden_.Drag_Mode, *this, p);
@@ -126,14 +125,13 @@ void GardenRod::Moved(Point p) {
 // Tool 3 is not dragged: the tap sends it away and opens the pop-up.
 void GardenRod::Opener_Tapped(Point p) {
   // Without its pop-up the tool stays on the panel.
-  if (Popup == nullptr || !garden_.Tap_Step(Opener(), p)) return;
+  if (!Popup.Built() || !garden_.Tap_Step(Opener(), p)) return;
   garden_.Hint_Hide();
   garden_.Leave(Opener());
   // Drawn over the pop-up, which has the same z but came first.
   garden_.Panel_Hint_Hand->setDepth(1000);
   garden_.Panel_Hint_At(Parts[0]);
-  Popup_Open = true;
-  garden_.Pop_Open(Popup);
+  Popup.Open();
   garden_.Stage = Take_Part_1;
 }
 
@@ -173,11 +171,7 @@ void GardenRod::Rubber_Moved(Point p) {
 void GardenRod::All_Parts_Placed() {
   garden_.Run_Chain({
       {0.5f, [this] { Broken_Piece->setPicture("Tidora_GARDEN_rod_compliet_Done.png"); }},
-      {1.0f,
-       [this] {
-         Popup_Open = false;
-         garden_.Pop_Close(Popup);
-       }},
+      {1.0f, [this] { Garden_View::Pop_Close(Popup); }},
       {0.5f, [this] { garden_.Panel_Hint_At(Rubber()); }},
       {0.5f, [this] { garden_.Stage = Take_Rubber; }},
   });

@@ -54,11 +54,11 @@ class GardenRod : public GardenSubLevel {
   int Smoke_Count = 0;
   int Crack_Count = 0;
 
-  // The tool-3 pop-up: closed (scale 0) until tool 3 is tapped, above the close-up.
-  eng::ColourPane* Popup = nullptr;
+  // The tool-3 pop-up: closed (scale 0) until tool 3 is tapped, above the close-up. It is open
+  // (Is_Open) from the tap until it starts to close.
+  PopCloseUp Popup;
   std::array<eng::Sprite*, Part_Count> Slots{};  // ghost slots
   std::array<eng::Sprite*, Part_Count> Parts{};  // on the pop-up's own panel
-  bool Popup_Open = false;
 
   eng::Sprite* Shower() const { return Tool(1); }
   eng::Sprite* Steamer() const { return Tool(2); }

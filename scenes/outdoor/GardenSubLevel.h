@@ -16,6 +16,7 @@
 
 #include "eng/engine.h"
 #include "scenes/home/PlayScene.h"
+#include "scenes/home/PopCloseUp.h"
 
 class Garden_View;
 
@@ -42,8 +43,8 @@ class GardenSubLevel {
   virtual void Began(eng::Point p) = 0;
   virtual void Moved(eng::Point p) = 0;
 
-  eng::ColourPane* Close_Up = nullptr;  // none until the sub-level opens
-  std::vector<eng::Sprite*> Tools;      // tool k at index k - 1, made with the panel
+  PopCloseUp Close_Up;              // built when the sub-level opens
+  std::vector<eng::Sprite*> Tools;  // tool k at index k - 1, made with the panel
   eng::Sprite* Tool(int k) const;
 
  protected:

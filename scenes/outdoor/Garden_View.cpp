@@ -165,12 +165,10 @@ void Garden_View::Create_Level_6(float) {
 
 void Garden_View::Open_Sub_Level(int n) {
   GardenSubLevel* level = Sub_Level(n);
-  if (level == nullptr || level->Close_Up != nullptr) return;
-  level->Close_Up = New_Close_Up(100);
-  if (level->Close_Up == nullptr) return;
+  if (level == nullptr || !level->Close_Up.Build_Closed(*this, 100)) return;
   Current_Sub_Level = n;
-  Pop_Open(level->Close_Up);
-  Add_Sprite(level->Close_Up, "Tidora_GARDEN_bg.jpg", {512, 384}, 0, 1);
+  level->Close_Up.Open();
+  level->Close_Up.Add("Tidora_GARDEN_bg.jpg", {512, 384});
   level->Build();
   Create_Tool_Panel(0);
 }
@@ -181,32 +179,20 @@ void Garden_View::Create_Tool_Panel(float) {
   GardenSubLevel* level = Sub_Level(Current_Sub_Level);
   if (level == nullptr) return;
   const GardenSubLevel::Panel_Data panel = level->Panel();
-  Panel_Picture = Add_Sprite(level->Close_Up, "Tidora_Tool_Panel.png", kPanelAt, 0, 1);
+  Panel_Picture = level->Close_Up.Add("Tidora_Tool_Panel.png", kPanelAt);
   Tool_Count = static_cast<int>(panel.tools.size());
   level->Tools.clear();
   for (int k = 1; k <= Tool_Count; ++k) {
     const GardenSubLevel::Panel_Tool& t = panel.tools[k - 1];
-    eng::Sprite* tool = Add_Sprite(level->Close_Up, Picture(panel.tool_pattern, k), t.at, 0, 1);
-    tool->setPivot(t.anchor);
+    eng::Sprite* tool = level->Close_Up.Add(Picture(panel.tool_pattern, k), t.at);
+    if (tool != nullptr) tool->setPivot(t.anchor);
     level->Tools.push_back(tool);
   }
   Panel_Hint_At(level->Tool(1));
 }
 
-eng::ColourPane* Garden_View::New_Close_Up(int z) {
-  eng::ColourPane* close_up = Add_Sheet(this, Point(0, 0), z);
-  if (close_up != nullptr) close_up->setScale(0.0f);
-  return close_up;
-}
-
-void Garden_View::Pop_Open(eng::ColourPane* close_up) {
-  if (close_up == nullptr) return;
-  close_up->animate(eng::inOrder(eng::growTo(0.5f, 1.05f), eng::growTo(0.3f, 1.0f)));
-}
-
-void Garden_View::Pop_Close(eng::ColourPane* close_up) {
-  if (close_up == nullptr) return;
-  close_up->animate(eng::inOrder(eng::growTo(0.5f, 1.05f), eng::growTo(0.3f, 0.0f)));
+void Garden_View::Pop_Close(PopCloseUp& close_up) {
+  close_up.Close(0.0f, 0.5f);
 }
 
 // --- the shared forms ---
@@ -394,7 +380,7 @@ eng::Sprite* GardenSubLevel::Tool(int k) const {
 }
 
 eng::Sprite* GardenSubLevel::Add(const std::string& picture, Design_Point at, float scale) {
-  eng::Sprite* s = garden_.Add_Sprite(Close_Up, picture, at, 0, 1);
+  eng::Sprite* s = Close_Up.Add(picture, at);
   if (s != nullptr) s->setScale(scale * shell::Fx(), scale * shell::Fy());
   return s;
 }

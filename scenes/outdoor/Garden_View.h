@@ -121,11 +121,8 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   // After the sixth: the work sound stops, its close-up shrinks away and the level ends.
   void Garden_End();
 
-  // The close-ups pop in (0.5 s to 1.05, 0.3 s to 1) and shrink away (0.5 s to 1.05, 0.3 s to
-  // 0), scaling about the window's centre.
-  eng::ColourPane* New_Close_Up(int z);
-  void Pop_Open(eng::ColourPane* close_up);
-  void Pop_Close(eng::ColourPane* close_up);
+  // A close-up shrinks away as it popped in: 0.5 s to 1.05, then 0.3 s to 0.
+  static void Pop_Close(PopCloseUp& close_up);
 
   GardenSubLevel* Sub_Level(int n);
   eng::Sprite* Hot_Spot(int n) const { return Hot_Spots[n - 1]; }

@@ -157,6 +157,35 @@ TEST_F(PopIn, AClosingDuringTheOpeningDropsTheOpening) {
   EXPECT_FLOAT_EQ(Scale(), 0.0f);  // the opening's settle step never comes back
 }
 
+TEST_F(PopIn, ABareOneWaitsClosedUntilItIsOpenedAndOpensOnce) {
+  Start();
+  ASSERT_TRUE(s->Window.Build_Closed(*s, 1000));
+  EXPECT_FALSE(s->Window.Build_Closed(*s, 1000));
+  // The layer alone, its children the scene's own.
+  EXPECT_EQ(s->Window.Pane()->childCount(), 0u);
+  EXPECT_EQ(s->Window.Backdrop(), nullptr);
+  EXPECT_FALSE(s->Window.Is_Open());
+  eng::Sprite* part = s->Window.Add("closeup_cup.png", PopScene::kCupAt);
+  driver.seconds(2);
+  EXPECT_FLOAT_EQ(Scale(), 0.0f);
+  EXPECT_TRUE(PopCloseUp::Hit(part, PopScene::kCup));
+
+  ASSERT_TRUE(s->Window.Open());
+  EXPECT_TRUE(s->Window.Is_Open());
+  EXPECT_FALSE(s->Window.Open());
+  driver.seconds(0.5);
+  EXPECT_FLOAT_EQ(Scale(), 1.05f);
+  driver.seconds(0.3);
+  EXPECT_FLOAT_EQ(Scale(), 1.0f);
+  s->Window.Close(0.0f, 0.5f);
+  EXPECT_FALSE(s->Window.Is_Open());
+  driver.seconds(0.8);
+  EXPECT_FLOAT_EQ(Scale(), 0.0f);
+  EXPECT_FALSE(s->Window.Open());  // closed for good
+  driver.seconds(1);
+  EXPECT_FLOAT_EQ(Scale(), 0.0f);
+}
+
 TEST_F(PopIn, SettlesAtTheMeanDesignScaleInALargerWindow) {
   Start({2048, 1536});
   ASSERT_TRUE(s->Begin(shell::Mean_Scale()));

@@ -59,7 +59,7 @@ class GardenTest : public testkit::LevelTest<Garden_View> {
     Tap(g->Hot_Spot(n));
     ASSERT_EQ(g->Current_Sub_Level, n);
     game.seconds(0.8);
-    ASSERT_EQ(g->Sub_Level(n)->Close_Up->scaleX(), 1.0f);
+    ASSERT_EQ(g->Sub_Level(n)->Close_Up.Pane()->scaleX(), 1.0f);
   }
   // The hand's standard motion over `at`: straight above it, 50 to 100 up.
   static void Expect_Over(const eng::Sprite* hand, Point at) {
@@ -73,7 +73,7 @@ class GardenTest : public testkit::LevelTest<Garden_View> {
   void Expect_Closed(int n) {
     if (n < 6) Expect_Over(g->Hint_Hand, g->Hot_Spot(n + 1)->position());
     game.seconds(0.9);
-    EXPECT_EQ(g->Sub_Level(n)->Close_Up->scaleX(), 0.0f);
+    EXPECT_EQ(g->Sub_Level(n)->Close_Up.Pane()->scaleX(), 0.0f);
     EXPECT_EQ(g->Current_Sub_Level, n);
     EXPECT_EQ(g->Stage, 1);
     if (n < 6) {
@@ -269,11 +269,11 @@ inline void GardenTest::Rod(bool retake) {
 
   // Tool 3 is only tapped: it leaves and the pop-up opens.
   Tap(r.Opener());
-  EXPECT_TRUE(r.Popup_Open);
+  EXPECT_TRUE(r.Popup.Is_Open());
   EXPECT_EQ(g->Stage, 1);
   EXPECT_EQ(g->Panel_Hint_Hand->depth(), 1000);
   game.seconds(0.8);
-  EXPECT_EQ(r.Popup->scaleX(), 1.0f);
+  EXPECT_EQ(r.Popup.Pane()->scaleX(), 1.0f);
   for (int k = 1; k <= 4; ++k) {
     Drag(r.Parts[k - 1], At(r.Slots[k - 1]));
     EXPECT_EQ(r.Slots[k - 1]->tag(), 2) << "part " << k;
@@ -281,8 +281,8 @@ inline void GardenTest::Rod(bool retake) {
     if (retake) Retake(r.Parts[k - 1]);
   }
   game.seconds(2.6);
-  EXPECT_FALSE(r.Popup_Open);
-  EXPECT_EQ(r.Popup->scaleX(), 0.0f);
+  EXPECT_FALSE(r.Popup.Is_Open());
+  EXPECT_EQ(r.Popup.Pane()->scaleX(), 0.0f);
   EXPECT_EQ(r.Broken_Piece->pictureName(), "Tidora_GARDEN_rod_compliet_Done.png");
   EXPECT_EQ(g->Stage, 5);
 

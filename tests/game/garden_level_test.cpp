@@ -64,12 +64,12 @@ TEST_P(GardenLevel, PlaysFromTheLevelMapToItsEnd) {
   game.seconds(0.5);
   ASSERT_NE(Setting_Garden_View, nullptr);
   EXPECT_FALSE(Setting_Garden_View->panel_open);
-  EXPECT_GT(g->Seesaw.Close_Up->scaleX(), 1.0f);
+  EXPECT_GT(g->Seesaw.Close_Up.Pane()->scaleX(), 1.0f);
   game.seconds(0.5);
   EXPECT_TRUE(Setting_Garden_View->panel_open);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), 0u);
   game.seconds(0.5);
-  EXPECT_EQ(g->Seesaw.Close_Up->scaleX(), 0.0f);
+  EXPECT_EQ(g->Seesaw.Close_Up.Pane()->scaleX(), 0.0f);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), run.rated ? 0u : 1u);
   game.seconds(5);
   EXPECT_EQ(game.rec().countHost("showRatingBarDialog"), run.rated ? 0u : 1u);

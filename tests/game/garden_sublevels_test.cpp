@@ -111,7 +111,7 @@ TEST_F(GardenSubLevels, TheRodPopUpHoldsTheTouchesWhileItIsOpen) {
   Tap(r.Rubber());
   EXPECT_EQ(r.Rubber()->tag(), 1);
   game.seconds(1.5);
-  EXPECT_FALSE(r.Popup_Open);
+  EXPECT_FALSE(r.Popup.Is_Open());
   Tap(r.Rubber());
   EXPECT_EQ(r.Rubber()->tag(), 2);
   // Taken before its hint was due: the panel hint hand stays away.
