@@ -154,19 +154,21 @@ std::vector<PlayScene::Step> GardenSlide::Works_Alone(eng::Sprite* tool, const W
                                                       const std::function<void()>& stopped,
                                                       const std::function<void()>& next) {
   return {
-      {0.5f, [this, tool, at = work.at] { garden_.Glide_To(tool, at); }},
-      {1.0f,
-       [this, tool, work] {
-         garden_.Loop_Frames(tool, work.frames);
-         garden_.Repeat_Sound(work.sound, work.strokes, work.every);
-       }},
-      {3.0f,
-       [tool, stopped] {
-         tool->stopActions();
-         stopped();
-       }},
-      {1.0f, [this, tool] { garden_.Leave(tool); }},
-      {1.5f, [this, burst_on] { garden_.Burst_On(burst_on); }},
+      PlayScene::On<eng::Sprite>(
+          0.5f, tool, [this, at = work.at](eng::Sprite& t) { garden_.Glide_To(&t, at); }),
+      PlayScene::On<eng::Sprite>(1.0f, tool,
+                                 [this, work](eng::Sprite& t) {
+                                   garden_.Loop_Frames(&t, work.frames);
+                                   garden_.Repeat_Sound(work.sound, work.strokes, work.every);
+                                 }),
+      PlayScene::On<eng::Sprite>(3.0f, tool,
+                                 [stopped](eng::Sprite& t) {
+                                   t.stopActions();
+                                   stopped();
+                                 }),
+      PlayScene::On<eng::Sprite>(1.0f, tool, [this](eng::Sprite& t) { garden_.Leave(&t); }),
+      PlayScene::On<const eng::Node>(1.5f, burst_on,
+                                     [this](const eng::Node& n) { garden_.Burst_On(&n); }),
       {1.5f, next},
   };
 }

@@ -90,23 +90,22 @@ std::vector<GardenSwing::Step> GardenSwing::Hammer_Chain() {
 }
 
 std::vector<GardenSwing::Step> GardenSwing::Chain_Chain() {
-  eng::Sprite* chain = Tool(2);
   return {
-      {0.0f,
-       [this, chain] {
-         garden_.Glide_To(chain, {267, 613});
-       }},
-      {4.0f,
-       [this, chain] {
-         garden_.Glide_To(chain, {274, 209});
-       }},
-      {1.0f,
-       [this, chain] {
-         Ring_Chain->animate(eng::fadeDown(0.5f));
-         Swing_Picture->setPicture("Tidora_GARDEN_swing_Repaired.png");
-         chain->stopActions();
-         garden_.Leave(chain);
-       }},
+      PlayScene::On<eng::Sprite>(0.0f, Tool(2),
+                                 [this](eng::Sprite& t) {
+                                   garden_.Glide_To(&t, {267, 613});
+                                 }),
+      PlayScene::On<eng::Sprite>(4.0f, Tool(2),
+                                 [this](eng::Sprite& t) {
+                                   garden_.Glide_To(&t, {274, 209});
+                                 }),
+      PlayScene::On<eng::Sprite>(1.0f, Tool(2),
+                                 [this](eng::Sprite& t) {
+                                   Ring_Chain->animate(eng::fadeDown(0.5f));
+                                   Swing_Picture->setPicture("Tidora_GARDEN_swing_Repaired.png");
+                                   t.stopActions();
+                                   garden_.Leave(&t);
+                                 }),
       {1.2f, [this] { garden_.Burst_On(Ring_Chain); }},
       {0.5f,
        [this] {
@@ -132,17 +131,18 @@ std::vector<GardenSwing::Step> GardenSwing::Works_Alone(eng::Sprite* tool, Desig
                                                         const char* sound, const char* swing,
                                                         const std::function<void()>& next) {
   return {
-      {0.0f, [this, tool, at] { garden_.Glide_To(tool, at); }},
-      {0.7f,
-       [this, tool, frames = std::move(frames), sound] {
-         garden_.Loop_Frames(tool, frames);
-         if (sound != nullptr) garden_.Repeat_Sound(sound, 5, 0.5f);
-       }},
-      {4.0f,
-       [this, tool] {
-         tool->stopActions();
-         garden_.Leave(tool);
-       }},
+      PlayScene::On<eng::Sprite>(0.0f, tool,
+                                 [this, at](eng::Sprite& t) { garden_.Glide_To(&t, at); }),
+      PlayScene::On<eng::Sprite>(0.7f, tool,
+                                 [this, frames = std::move(frames), sound](eng::Sprite& t) {
+                                   garden_.Loop_Frames(&t, frames);
+                                   if (sound != nullptr) garden_.Repeat_Sound(sound, 5, 0.5f);
+                                 }),
+      PlayScene::On<eng::Sprite>(4.0f, tool,
+                                 [this](eng::Sprite& t) {
+                                   t.stopActions();
+                                   garden_.Leave(&t);
+                                 }),
       {1.2f,
        [this, swing] {
          Swing_Picture->setPicture(swing);

@@ -18,10 +18,6 @@ const char* const kLitter = "Tidora_bedroom_Garbauge_%d.png";
 const std::vector<Design_Point> kLitterAt = {{296, 511}, {608, 478}, {905, 509}, {756, 498},
                                              {615, 392}, {197, 430}, {413, 325}, {768, 312},
                                              {931, 259}, {407, 430}};
-const std::vector<Design_Point> kInBinAt = {{42, 254},  {69, 235},  {113, 226}, {136, 223},
-                                            {105, 253}, {172, 241}, {175, 265}, {129, 263},
-                                            {110, 216}, {75, 278}};
-
 void Hide(eng::Sprite* hand) {
   if (hand == nullptr) return;
   hand->stopActions();
@@ -73,7 +69,7 @@ void Garden_View::Create_GarBauge(float) {
   Litter.Build(*this, {.item_pattern = kLitter,
                        .copy_pattern = kLitter,
                        .items = kLitterAt,
-                       .copies = kInBinAt,
+                       .copies = LitterPhase::Bin_Places(10),
                        .pick_hint_after = 0.0f,
                        .slide_in_after = 0.5f,
                        .slide_in_time = 1.0f,
@@ -312,9 +308,9 @@ std::vector<PlayScene::Step> Garden_View::Tool_Done(eng::Sprite* tool, const eng
                                                     Chain_Times t) {
   return {
       {0.0f, [this] { Drag_Mode = None; }},
-      {t.leave, [this, tool] { Leave(tool); }},
-      {t.burst, [this, burst_on] { Burst_On(burst_on); }},
-      {t.hint, [this, next_tool] { Panel_Hint_At(next_tool); }},
+      On<eng::Sprite>(t.leave, tool, [this](eng::Sprite& s) { Leave(&s); }),
+      On<const eng::Node>(t.burst, burst_on, [this](const eng::Node& n) { Burst_On(&n); }),
+      On<const eng::Sprite>(t.hint, next_tool, [this](const eng::Sprite& s) { Panel_Hint_At(&s); }),
       {t.stage, [this, next_stage] { Stage = next_stage; }},
   };
 }

@@ -78,7 +78,7 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   // The garden's rubbing: every lowering hides the scene hint hand; a target rubbed out keeps
   // tag 2.
   static constexpr Rubbing Rubbing_With(const char* work_sound) {
-    return {.work_sound = work_sound, .clean_tag = 2, .hide_hint = true};
+    return {.work_sound = work_sound, .hide_hint = true, .clean_tag = 2};
   }
   // One move of a rubbing tool over its two targets (in order). A target rubbed out counts in
   // `count` and runs `out` (may be empty); with `point_at_left` the hand then bobs over the
