@@ -47,11 +47,9 @@ class GardenTest : public testkit::LevelTest<Garden_View> {
     EXPECT_EQ(g->Drag_Mode, mode);
   }
 
-  // The bin has slid in (1.5 s from the set-up) and every item is binned, one by one.
+  // Every item binned, one by one, once the bin has slid in.
   void Bin_Litter() {
-    game.seconds(1.3);
-    for (int i = 0; i < 10; ++i) Drag(g->Litter.Item(i), kBin);
-    ASSERT_EQ(g->Litter.Done(), 10);
+    ASSERT_NO_FATAL_FAILURE(Bin_All(g->Litter));
     EXPECT_FALSE(g->Litter.Active());
   }
   // Taps hot-spot n once it answers and waits for the close-up to settle.
