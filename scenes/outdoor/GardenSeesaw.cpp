@@ -57,7 +57,7 @@ void GardenSeesaw::Hammer_Moved(Point p) {
   garden_.Release(Hammer());
   garden_.Glide_To(Hammer(), {443, 484});
   garden_.Loop_Frames(Hammer(), Garden_View::Hammer_Frames());
-  garden_.Repeat_Sound("hammer_1.mp3", 5, 0.5f);
+  Tick_Sounds(garden_, "hammer_1.mp3", 5, 0.5f);
   garden_.Run_Chain({
       {4.0f, [this] { Seesaw->setPicture(kSeesawDone); }},
       {0.5f, [this] { garden_.Leave(Hammer()); }},

@@ -159,7 +159,7 @@ std::vector<PlayScene::Step> GardenSlide::Works_Alone(eng::Sprite* tool, const W
       PlayScene::On<eng::Sprite>(1.0f, tool,
                                  [this, work](eng::Sprite& t) {
                                    garden_.Loop_Frames(&t, work.frames);
-                                   garden_.Repeat_Sound(work.sound, work.strokes, work.every);
+                                   Tick_Sounds(garden_, work.sound, work.strokes, work.every);
                                  }),
       PlayScene::On<eng::Sprite>(3.0f, tool,
                                  [stopped](eng::Sprite& t) {

@@ -136,7 +136,7 @@ std::vector<GardenSwing::Step> GardenSwing::Works_Alone(eng::Sprite* tool, Desig
       PlayScene::On<eng::Sprite>(0.7f, tool,
                                  [this, frames = std::move(frames), sound](eng::Sprite& t) {
                                    garden_.Loop_Frames(&t, frames);
-                                   if (sound != nullptr) garden_.Repeat_Sound(sound, 5, 0.5f);
+                                   Tick_Sounds(garden_, sound, 5, 0.5f);
                                  }),
       PlayScene::On<eng::Sprite>(4.0f, tool,
                                  [this](eng::Sprite& t) {

@@ -297,12 +297,6 @@ void Garden_View::Loop_Frames(eng::Sprite* sprite, std::shared_ptr<eng::Flipbook
   sprite->animate(eng::loopForever(eng::flipThrough(std::move(frames))));
 }
 
-void Garden_View::Repeat_Sound(const char* file, int times, float every) {
-  animate(eng::repeatTimes(
-      eng::inOrder(eng::pauseFor(every), eng::callBack([file] { shell::Play_Effect(file); })),
-      static_cast<unsigned>(times)));
-}
-
 std::vector<PlayScene::Step> Garden_View::Tool_Done(eng::Sprite* tool, const eng::Node* burst_on,
                                                     const eng::Sprite* next_tool, int next_stage,
                                                     Chain_Times t) {

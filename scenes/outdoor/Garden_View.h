@@ -94,9 +94,6 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   void Burst_Over(eng::Point at);
   void Loop_Frames(eng::Sprite* sprite, const std::vector<std::string>& frames);
   void Loop_Frames(eng::Sprite* sprite, std::shared_ptr<eng::Flipbook> frames);
-  // Plays `file` `times` times, the first `every` s from now and then every `every` s. It runs
-  // on the layer, so stopping the tool's actions does not cut it.
-  void Repeat_Sound(const char* file, int times, float every);
 
   // The usual end of a tool's work, as one chain: release (drag mode 100), the tool leaves, the
   // burst on `burst_on`, the panel hint hand over `next_tool`, the stage becomes `next_stage`.
