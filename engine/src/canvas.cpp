@@ -101,8 +101,10 @@ struct Run {
 };
 
 // Blend loops over runs, kept out of line so that they vectorise; on x86-64 wider copies are
-// picked at run time where the CPU has them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// picked at run time where the CPU has them. Not under ThreadSanitizer: the loader runs the
+// copies' resolvers before the sanitizer has started, and a library holding them then crashes
+// as it loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TIDORA_BLEND_CLONES \
   __attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
