@@ -9,6 +9,7 @@
 #include "scenes/outdoor/Garden_View.h"
 #include "scenes/outdoor/Gym_View.h"
 #include "scenes/outdoor/SwimmingPool_View.h"
+#include "scenes/pets/DogCleaning_View.h"
 #include "scenes/pets/Fish_Care_LevelScreen_View.h"
 #include "scenes/vehicles/CarCleaning_View.h"
 #include "scenes/vehicles/IceCreamTruck_View.h"
@@ -26,6 +27,7 @@ constexpr LevelEntry kLevels[] = {
     {2, &Fish_Care_LevelScreen_View::createScene},
     {4, &Laudry_View::createScene},
     {5, &Garden_View::createScene},
+    {6, &DogCleaning_View::createScene},
     {7, &LivingRoom_View::createScene},
     {8, &CarCleaning_View::createScene},
     {9, &Kitchen_View::createScene},
