@@ -1,10 +1,10 @@
 // The kennel repair in its pop-in close-up: the pry tool levers off three old planks, new ones
 // slide in, and the hammer drives six nails (steps 14 and 15).
-#include "scenes/pets/DogCleaning_View.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "scenes/pets/DogCleaning_View.h"
 
 using eng::Point;
 

@@ -1,8 +1,8 @@
 // The dog's home remedy (steps 5 to 8: four timed taps in a cup) and its wound (steps 10 to 12:
 // three tools rubbed on), each in a pop-in close-up.
-#include "scenes/pets/DogCleaning_View.h"
-
 #include <algorithm>
+
+#include "scenes/pets/DogCleaning_View.h"
 
 using eng::Point;
 
