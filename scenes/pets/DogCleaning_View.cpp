@@ -194,6 +194,11 @@ eng::Node* DogCleaning_View::Layer_Or_Scene(eng::ColourPane* layer) {
   return layer;
 }
 
+void DogCleaning_View::Hint_Away() {
+  Hint_Hand->stopActions();
+  Hint_Hand->setShown(false);
+}
+
 void DogCleaning_View::Shift_Alpha(eng::Node* node, int by) {
   node->setAlpha(std::clamp(node->alpha() + by, 0, 255));
 }
@@ -393,7 +398,7 @@ void DogCleaning_View::Dried_End() {
     Stage = Tap_Aloe;
     Remedy_Open = true;
     Create_DogMedicine(0);
-    Hint_Hide();
+    Hint_Away();
   });
 }
 
@@ -404,7 +409,7 @@ void DogCleaning_View::Tap_Body(Point p) {
   shell::Play_Effect("Tap.mp3");
   Stage = Clean_Wound;
   Create_DogInjury(0);
-  Hint_Hide();
+  Hint_Away();
 }
 
 void DogCleaning_View::Tap_House(Point p) {
@@ -416,7 +421,7 @@ void DogCleaning_View::Tap_House(Point p) {
   shell::Play_Effect("Tap.mp3");
   Stage = Pry_Planks;
   Create_HomeCreate(0);
-  Hint_Hide();
+  Hint_Away();
 }
 
 // --- step 16: the paint brush ---

@@ -161,6 +161,9 @@ class DogCleaning_View : public PlayScene, public Scene_Factories<DogCleaning_Vi
   // The dog's or the kennel's layer, drawn at 0.8; a layer that could not be made leaves its
   // children on the scene layer, unshrunk, where they play the same.
   eng::Node* Layer_Or_Scene(eng::ColourPane* layer);
+  // A close-up opens over the scene: the hand goes, and so do the hints still to come, which
+  // would otherwise show it over the close-up.
+  void Hint_Away();
   // A tap or pick-up is taken: the tap sound, and the thing stops its running moves so that an
   // entrance or a flourish still under way cannot pull it away from the finger.
   void Take(eng::Sprite* thing);

@@ -246,6 +246,8 @@ void DogLevel::Play(bool retake) {
   ASSERT_TRUE(d->Repair.Built());
   game.seconds(1.5);
   EXPECT_EQ(d->Pry_Tool->position(), Point(900, 400));
+  // The hint at plank 1, due 1 s after the wound began to close, does not show over the repair.
+  EXPECT_FALSE(d->Hint_Hand->isShown());
   EXPECT_FLOAT_EQ(d->Wound.Pane()->scale(), 0.0f);
 
   // Step 14: the finger held above each old plank pries it off.
