@@ -15,6 +15,7 @@
 #include "eng/headless.h"
 #include "eng_sdl/media.h"
 #include "options.h"
+#include "play.h"
 #include "script.h"
 #include "trace.h"
 
@@ -61,90 +62,16 @@ std::string desktopLanguage() {
   return "en";
 }
 
-class Runner {
+class Runner : public runner::ScriptHooks {
  public:
   Runner(const runner::Options& o, eng::Headless& h, runner::Trace* trace,
          runner::AutoHost* autoHost, eng::sdl::Window* window)
       : o_(o), h_(h), trace_(trace), auto_(autoHost), window_(window) {}
 
-  // One frame of the game, then what the desktop does between frames.
-  void frame() {
-    h_.frames(1);
-    between();
-  }
-  // Input commands of the driver already run their own frame.
-  template <class F>
-  void input(F&& f) {
-    f();
-    between();
-  }
-
-  bool stopped() const { return stop_ || g_interrupted; }
-
   // Returns the process exit code.
   int runScript(const runner::Script& s) {
-    using K = runner::Command::Kind;
-    for (const runner::Command& c : s.commands) {
-      if (stopped()) break;
-      switch (c.kind) {
-        case K::Frames:
-          for (long i = 0; i < c.frames && !stopped(); ++i) frame();
-          break;
-        case K::Tap:
-          input([&] { h_.down(c.x, c.y); });
-          input([&] { h_.up(c.x, c.y); });
-          break;
-        case K::Down:
-          input([&] { h_.down(c.x, c.y); });
-          break;
-        case K::Move:
-          input([&] { h_.move(c.x, c.y); });
-          break;
-        case K::Up:
-          input([&] { h_.up(c.x, c.y); });
-          break;
-        case K::Cancel:
-          input([&] { h_.cancel(c.x, c.y); });
-          break;
-        case K::Drag: {
-          input([&] { h_.down(c.x, c.y); });
-          for (long i = 1; i <= c.frames && !stopped(); ++i) {
-            const float k = static_cast<float>(i) / static_cast<float>(c.frames);
-            input([&] { h_.move(c.x + (c.x2 - c.x) * k, c.y + (c.y2 - c.y) * k); });
-          }
-          input([&] { h_.up(c.x2, c.y2); });
-          break;
-        }
-        case K::Key:
-          input([&] { h_.key(c.key); });
-          break;
-        case K::Host:
-          h_.hostEntry(c.name);
-          frame();
-          break;
-        case K::Background:
-          h_.background();
-          break;
-        case K::Foreground:
-          h_.foreground();
-          break;
-        case K::Shot: {
-          const std::string path = (fs::path(o_.shotDir) / (c.name + ".png")).string();
-          shots_.renderFrame();
-          std::string why;
-          if (!shots_.savePng(path, &why)) {
-            std::cerr << "tidora: " << s.file << ":" << c.line << ": cannot save " << path << ": "
-                      << why << "\n";
-            return 1;
-          }
-          break;
-        }
-        case K::Dump:
-          if (trace_) trace_->tree(eng::Runtime::instance()->currentScene());
-          break;
-      }
-    }
-    return 0;
+    script_ = &s;
+    return runner::playScript(s, h_, *this) ? 0 : 1;
   }
 
   // Headless without a script: frames as fast as they can until interrupted.
@@ -166,8 +93,24 @@ class Runner {
     return 0;
   }
 
- private:
-  void between() {
+  bool stopped() const override { return stop_ || g_interrupted; }
+
+  bool shot(const runner::Command& c) override {
+    const std::string path = (fs::path(o_.shotDir) / (c.name + ".png")).string();
+    shots_.renderFrame();
+    std::string why;
+    if (shots_.savePng(path, &why)) return true;
+    std::cerr << "tidora: " << script_->file << ":" << c.line << ": cannot save " << path << ": "
+              << why << "\n";
+    return false;
+  }
+
+  void dump() override {
+    if (trace_) trace_->tree(eng::Runtime::instance()->currentScene());
+  }
+
+  // What the desktop does between frames.
+  void between() override {
     if (auto_) {
       for (const std::string& e : auto_->due()) h_.hostEntry(e);
     }
@@ -179,6 +122,12 @@ class Runner {
     if (window_->isMinimised()) return;
     window_->present();
     pace();
+  }
+
+ private:
+  void frame() {
+    h_.frames(1);
+    between();
   }
 
   // Real time only paces the window; game time stays the frame count.
@@ -197,6 +146,7 @@ class Runner {
   runner::Trace* trace_;
   runner::AutoHost* auto_;
   eng::sdl::Window* window_;
+  const runner::Script* script_ = nullptr;
   eng::sdl::Offscreen shots_;
   bool stop_ = false;
   double nextMs_ = 0;
