@@ -55,7 +55,8 @@ struct DirectDraw::Impl : Renderer {
   SDL_Texture* picture(const std::string& name) {
     auto it = pictures.find(name);
     if (it == pictures.end()) {
-      it = pictures.emplace(name, TexturePtr(textureFrom(renderer, Pictures::instance().surface(name))))
+      it = pictures
+               .emplace(name, TexturePtr(textureFrom(renderer, Pictures::instance().surface(name))))
                .first;
     }
     return it->second.get();
@@ -127,7 +128,11 @@ struct DirectDraw::Impl : Renderer {
     if (!s) return;
     SDL_Texture* tex = keep(textureFrom(renderer, s.get()));
     const Extent box = label.extent();
-    const Affine place{1, 0, 0, 1, (box.width - static_cast<float>(s->w)) * 0.5f,
+    const Affine place{1,
+                       0,
+                       0,
+                       1,
+                       (box.width - static_cast<float>(s->w)) * 0.5f,
                        box.height - static_cast<float>(s->h)};
     const Rgba c = label.colour();
     addWhole(tex, Extent(static_cast<float>(s->w), static_cast<float>(s->h)), world * place,
@@ -157,7 +162,11 @@ struct DirectDraw::Impl : Renderer {
     for (const Particle& p : ps.particles()) {
       const float side = p.currentSize();
       const Rgba c = p.currentColor();
-      const Affine at{scale, 0, 0, scale, world.apply(p.pos).x - side * scale * 0.5f,
+      const Affine at{scale,
+                      0,
+                      0,
+                      scale,
+                      world.apply(p.pos).x - side * scale * 0.5f,
                       world.apply(p.pos).y - side * scale * 0.5f};
       addWhole(tex, Extent(side, side), at,
                {c.r, c.g, c.b, static_cast<Uint8>(c.a * std::clamp(ps.alpha(), 0, 255) / 255)},
@@ -231,8 +240,9 @@ void DirectDraw::replay() {
   for (const Impl::Copy& c : impl_->copies) {
     if (c.clip != 0) {
       if (c.clip > 0) {
-        clips.push_back({static_cast<int>(std::floor(c.dst.x)), static_cast<int>(std::floor(c.dst.y)),
-                         static_cast<int>(std::ceil(c.dst.w)), static_cast<int>(std::ceil(c.dst.h))});
+        clips.push_back(
+            {static_cast<int>(std::floor(c.dst.x)), static_cast<int>(std::floor(c.dst.y)),
+             static_cast<int>(std::ceil(c.dst.w)), static_cast<int>(std::ceil(c.dst.h))});
       } else if (!clips.empty()) {
         clips.pop_back();
       }
@@ -256,6 +266,16 @@ void DirectDraw::replay() {
   }
   SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderFlush(r);
+}
+
+Rgba DirectDraw::pixel(int x, int y) const {
+  SDL_Surface* s = impl_->surface.get();
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
+  const Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                    (s->h - 1 - y) * s->pitch + x * 4);
+  Rgba c;
+  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
 }
 
 std::size_t DirectDraw::spriteCount() const {

@@ -26,8 +26,8 @@ Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
     logf("Off-screen renderer unavailable: %s", SDL_GetError());
     return;
   }
-  impl_->paint =
-      std::make_unique<SdlRenderer>(impl_->renderer, impl_->surface->w, impl_->surface->h);
+  impl_->paint = std::make_unique<SdlRenderer>(impl_->renderer, impl_->surface->w,
+                                               impl_->surface->h, impl_->surface.get());
 }
 
 Offscreen::~Offscreen() = default;

@@ -72,7 +72,8 @@ SurfacePtr renderText(const std::string& text, const std::string& fontFile, int 
 // `width` x `height` pixels with y down.
 class SdlRenderer : public Renderer {
  public:
-  SdlRenderer(SDL_Renderer* r, int width, int height);
+  // `surface`: the surface a software renderer draws into, when it is ours (off screen).
+  SdlRenderer(SDL_Renderer* r, int width, int height, SDL_Surface* surface = nullptr);
   ~SdlRenderer() override;
 
   void renderFrame(Runtime& d);
@@ -92,11 +93,26 @@ class SdlRenderer : public Renderer {
   struct Uv {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   };
+  class Plan;
   SDL_Texture* picture(const std::string& name);
+  TexturePtr makeTexture(SDL_Surface* s);
   SDL_Texture* dot();
   SDL_Texture* white();
   SDL_Texture* target(int which);
   void quad(SDL_Texture* tex, Extent local, const Affine& world, Uv uv, SDL_Color mod, bool flipX);
+  SDL_Rect clipRect() const;
+  SDL_Rect clipOf(const Box& worldRect, const SDL_Rect& within) const;
+  bool onTarget(const SDL_Rect& reach) const;
+  bool directTo(SDL_Texture* tex) const;
+  const Uint32* texels(SDL_Texture* tex, int& pitch);
+  Uint32* targetRow(int y);
+  bool fillDirectly(const SDL_FRect& rect, SDL_Color c);
+  void copyExact(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color mod,
+                 bool blend);
+  bool stretchDirectly(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
+                       bool blend);
+  SDL_Texture* scratch();
+  void clearUnder(Node* root, Rgba background);
   void paintFrame(Scene* s);
   void fillBlack(float alpha);
   void drawRadial(SDL_Texture* incoming, float progress);
@@ -107,6 +123,12 @@ class SdlRenderer : public Renderer {
 
   SDL_Renderer* r_;
   int w_, h_;
+  SDL_Surface* surface_ = nullptr;
+  bool unscaled_ = true;  // the renderer draws design pixels as target pixels
+  // Textures whose texels our own pixel loops may read (software, streaming).
+  std::unordered_set<SDL_Texture*> readable_;
+  TexturePtr scratch_;
+  std::vector<int> columns_, rows_;
   std::unordered_map<std::string, TexturePtr> pictures_;
   // Pictures without a transparent texel are copied, not blended, while drawn fully opaque.
   std::unordered_set<SDL_Texture*> opaque_;
@@ -144,11 +166,22 @@ class SdlRenderer : public Renderer {
     int x = 0, y = 0;
     std::size_t paint = 0;
   };
+  // What an opaque picture or fill, draw number `paint`, sets to its own colour.
+  struct OpaqueRect {
+    SDL_Rect rect;
+    std::size_t paint = 0;
+  };
+  void planTree(Node* root);
+  bool coversTarget() const;
   void drawTree(Node* root);
   bool covered(const Cover& c, int cx, int cy) const;
   bool hidden(const SDL_Rect& box) const;
-  void copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst);
+  void copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color mod,
+                   bool blend);
+  std::unique_ptr<Plan> plan_;
+  Node* planned_ = nullptr;  // the tree covers_ and opaqueRects_ were planned for
   std::vector<Cover> covers_;
+  std::vector<OpaqueRect> opaqueRects_;
   std::size_t draws_ = 0;    // draws of the tree so far
   std::size_t drawing_ = 0;  // the draw under way
   std::vector<SDL_Rect> pieces_;

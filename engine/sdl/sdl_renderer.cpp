@@ -4,6 +4,7 @@
 
 #include "eng/particles.h"
 #include "eng/widgets.h"
+#include "pixel_blend.h"
 #include "sdl_internal.h"
 
 namespace eng::sdl {
@@ -130,9 +131,77 @@ void mergeCells(int cols, int rows, std::uint8_t skip, KindAt kindAt, Cells cell
   for (const Open& o : open) emit(o.kind, o.r);
 }
 
-// Walks a tree as drawing it will, to learn beforehand which draw is which render texture's.
-class DrawPlan : public Renderer {
+// Where a box of `local` size lands on a target `height` pixels tall through `world`: the
+// upright box SDL is given (centre and size) and the turn about its centre.
+struct Placement {
+  SDL_FRect dst{};
+  SDL_FRect axisBox{};  // the box from its corners, when it is not turned at all
+  float angle = 0.0f;
+  bool flipV = false;  // the picture's down runs against the copy's down
+  bool axisAligned = false;
+  bool upright = false;
+  bool ok = false;  // false: degenerate or not finite
+};
+
+Placement placeBox(Extent local, const Affine& world, bool flipX, float height) {
+  Placement p;
+  auto screen = [&](Point q) {
+    const Point at = world.apply(q);
+    return SDL_FPoint{at.x, height - at.y};
+  };
+  // Where the picture's top-left, top-right and bottom-left corners land on the target.
+  const float lx0 = flipX ? local.width : 0.0f, lx1 = flipX ? 0.0f : local.width;
+  const SDL_FPoint tl = screen({lx0, local.height});
+  const SDL_FPoint tr = screen({lx1, local.height});
+  const SDL_FPoint bl = screen({lx0, 0.0f});
+  const float exx = tr.x - tl.x, exy = tr.y - tl.y, eyx = bl.x - tl.x, eyy = bl.y - tl.y;
+  const float w = std::hypot(exx, exy);
+  // The height across the width's direction: exact unless a skew is involved, which is drawn
+  // as the nearest unskewed box.
+  const float cross = exx * eyy - exy * eyx;
+  const float h = w > 0.0f ? std::fabs(cross) / w : 0.0f;
+  if (!(w > 1e-4f && h > 1e-4f)) return p;  // degenerate or not finite
+  p.axisAligned = exy == 0.0f && eyx == 0.0f;
+  p.axisBox = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
+  float angle = std::atan2(exy, exx) * 180.0f / kPi;
+  const float snapped = std::round(angle / 90.0f) * 90.0f;
+  if (std::fabs(angle - snapped) < 1e-3f) angle = snapped;
+  if (angle == -180.0f) angle = 180.0f;
+  p.angle = angle;
+  p.flipV = cross < 0.0f;
+  // The box's centre: the middle of the diagonal from the top-left corner.
+  const float cx = tl.x + (exx + eyx) * 0.5f, cy = tl.y + (exy + eyy) * 0.5f;
+  p.dst = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+  p.upright = angle == 0.0f && !p.flipV;
+  p.ok = true;
+  return p;
+}
+
+// The pixels SDL's software renderer fills for a float box: it cuts each figure to a whole
+// number, towards zero. Nothing when out of int range.
+SDL_Rect truncated(const SDL_FRect& r) {
+  if (!(std::fabs(r.x) < 1e6f && std::fabs(r.y) < 1e6f && r.w < 1e6f && r.h < 1e6f)) return {};
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+          static_cast<int>(r.h)};
+}
+
+SDL_Rect inset(const SDL_Rect& r, int by) {
+  return {r.x + by, r.y + by, std::max(0, r.w - 2 * by), std::max(0, r.h - 2 * by)};
+}
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+// Walks a tree as drawing it will, to learn beforehand which later draws cover what: the render
+// textures' opaque tiles, and opaque pictures and fills drawn upright at full opacity.
+class SdlRenderer::Plan : public Renderer {
  public:
+  explicit Plan(SdlRenderer& owner) : owner_(owner) {}
+
   struct Texture {
     const Canvas* rt = nullptr;
     Affine world;
@@ -141,25 +210,64 @@ class DrawPlan : public Renderer {
   std::vector<Texture> unclipped;  // the textures drawn outside every clip
   std::size_t draws = 0;
 
-  void drawPicture(const std::string&, Extent, const Affine&, int, bool, Rgb) override { ++draws; }
-  void drawRect(Extent, const Affine&, Rgba) override { ++draws; }
+  void start() {
+    unclipped.clear();
+    clips_.clear();
+    draws = 0;
+  }
+
+  void drawPicture(const std::string& name, Extent size, const Affine& world, int opacity,
+                   bool flipX, Rgb) override {
+    if (opacity >= 255) {
+      SDL_Texture* tex = owner_.picture(name);
+      if (tex && owner_.opaque_.count(tex)) cover(size, world, flipX, tex);
+    }
+    ++draws;
+  }
+  void drawRect(Extent size, const Affine& world, Rgba c) override {
+    if (c.a == 255) cover(size, world, false, nullptr);
+    ++draws;
+  }
   void drawLabel(const Caption&, const Affine&) override { ++draws; }
   void drawLoadingBar(const ProgressBar&, const Affine&) override { ++draws; }
   void drawParticles(const Emitter&, const Affine&) override { ++draws; }
   void drawCanvas(const Canvas& rt, const Affine& world) override {
-    if (clips_ == 0) unclipped.push_back({&rt, world, draws});
+    if (clips_.empty()) unclipped.push_back({&rt, world, draws});
     ++draws;
   }
-  void pushClip(const Box&) override { ++clips_; }
-  void popClip() override { clips_ = std::max(0, clips_ - 1); }
+  void pushClip(const Box& r) override { clips_.push_back(owner_.clipOf(r, clip())); }
+  void popClip() override {
+    if (!clips_.empty()) clips_.pop_back();
+  }
 
  private:
-  int clips_ = 0;
+  SDL_Rect clip() const {
+    return clips_.empty() ? SDL_Rect{0, 0, owner_.w_, owner_.h_} : clips_.back();
+  }
+
+  // What an opaque picture (or fill, without a texture) surely sets to its own colour, within
+  // its clip: a copy at its own size on whole pixels exactly, a stretched copy or a fill a pixel
+  // inside its box.
+  void cover(Extent size, const Affine& world, bool flipX, SDL_Texture* tex) {
+    if (!owner_.unscaled_ || size.width <= 0.0f || size.height <= 0.0f) return;
+    const Placement p = placeBox(size, world, flipX, static_cast<float>(owner_.h_));
+    if (!p.ok || !(tex ? p.upright : p.axisAligned)) return;
+    const SDL_FRect& box = tex ? p.dst : p.axisBox;
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const SDL_Rect r =
+        tex && exactCopy(box, {0, 0, tw, th}) ? truncated(box) : inset(truncated(box), 1);
+    const SDL_Rect within = clip();
+    SDL_Rect out{0, 0, 0, 0};
+    if (SDL_IntersectRect(&r, &within, &out)) owner_.opaqueRects_.push_back({out, draws});
+  }
+
+  SdlRenderer& owner_;
+  std::vector<SDL_Rect> clips_;
 };
 
-}  // namespace
-
-SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height) : r_(r), w_(width), h_(height) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r, int width, int height, SDL_Surface* surface)
+    : r_(r), w_(width), h_(height), surface_(surface) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -176,12 +284,27 @@ SDL_Texture* SdlRenderer::picture(const std::string& name) {
   SDL_Surface* s = Pictures::instance().surface(name);
   // ARGB8888, the target's own format: SDL's fast blending paths need the two to match.
   SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-  TexturePtr t(SDL_CreateTextureFromSurface(r_, argb ? argb.get() : s));
-  if (t) {
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    if (isOpaque(s)) opaque_.insert(t.get());
-  }
+  TexturePtr t = makeTexture(argb ? argb.get() : s);
+  if (t && isOpaque(s)) opaque_.insert(t.get());
   return pictures_.emplace(name, std::move(t)).first->second.get();
+}
+
+// Software textures are made streaming: their texels are then the renderer's own surface, which
+// our pixel loops may read.
+TexturePtr SdlRenderer::makeTexture(SDL_Surface* s) {
+  TexturePtr t;
+  if (software_ && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    t.reset(
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h));
+    if (t && SDL_UpdateTexture(t.get(), nullptr, s->pixels, s->pitch) == 0) {
+      readable_.insert(t.get());
+    } else {
+      t.reset();
+    }
+  }
+  if (!t) t.reset(SDL_CreateTextureFromSurface(r_, s));
+  if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  return t;
 }
 
 SDL_Texture* SdlRenderer::dot() {
@@ -214,27 +337,20 @@ SDL_Texture* SdlRenderer::target(int which) {
 }
 
 // Every picture goes through SDL's copy (upright or turned). SDL 2.26's software renderer can
-// crash on large textured triangles, so nothing here draws textured triangles at all.
+// crash on large textured triangles, so nothing here draws textured triangles at all. What lies
+// wholly outside the clip (or the target) never reaches SDL.
 void SdlRenderer::quad(SDL_Texture* tex, Extent local, const Affine& world, Uv uv, SDL_Color mod,
                        bool flipX) {
   if (clippedAway_ || local.width <= 0.0f || local.height <= 0.0f || mod.a == 0) return;
-  // Where the picture's top-left, top-right and bottom-left corners land on the target.
-  const float lx0 = flipX ? local.width : 0.0f, lx1 = flipX ? 0.0f : local.width;
-  const SDL_FPoint tl = toScreen(world.apply({lx0, local.height}));
-  const SDL_FPoint tr = toScreen(world.apply({lx1, local.height}));
-  const SDL_FPoint bl = toScreen(world.apply({lx0, 0.0f}));
-  const float exx = tr.x - tl.x, exy = tr.y - tl.y, eyx = bl.x - tl.x, eyy = bl.y - tl.y;
-  const float w = std::hypot(exx, exy);
-  // The height across the width's direction: exact unless a skew is involved, which is drawn
-  // as the nearest unskewed box.
-  const float cross = exx * eyy - exy * eyx;
-  const float h = w > 0.0f ? std::fabs(cross) / w : 0.0f;
-  if (!(w > 1e-4f && h > 1e-4f)) return;  // degenerate or not finite
+  const Placement p = placeBox(local, world, flipX, static_cast<float>(h_));
+  if (!p.ok) return;
 
   if (!tex) {
-    if (exy == 0.0f && eyx == 0.0f) {
-      SDL_FRect rect{std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
-      if (hidden(outward(rect))) return;
+    if (p.axisAligned) {
+      const SDL_FRect& rect = p.axisBox;
+      const SDL_Rect reach = outward(rect);
+      if (!onTarget(reach) || hidden(reach)) return;
+      if (mod.a < 255 && fillDirectly(rect, mod)) return;
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(r_, mod.r, mod.g, mod.b, mod.a);
       SDL_RenderFillRectF(r_, &rect);
@@ -243,39 +359,179 @@ void SdlRenderer::quad(SDL_Texture* tex, Extent local, const Affine& world, Uv u
     tex = white();
     if (!tex) return;
   }
-  float angle = std::atan2(exy, exx) * 180.0f / kPi;
-  const float snapped = std::round(angle / 90.0f) * 90.0f;
-  if (std::fabs(angle - snapped) < 1e-3f) angle = snapped;
-  if (angle == -180.0f) angle = 180.0f;
-  const bool flipV = cross < 0.0f;  // the picture's down runs against the copy's down
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)),
                std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * tw))),
                std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * th)))};
-  // The box's centre: the middle of the diagonal from the top-left corner.
-  const float cx = tl.x + (exx + eyx) * 0.5f, cy = tl.y + (exy + eyy) * 0.5f;
-  SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-  SDL_FPoint centre{w * 0.5f, h * 0.5f};
-  const bool upright = angle == 0.0f && !flipV;
-  if (upright ? hidden(outward(dst)) : hidden(turnedHull(dst, angle))) return;
+  const SDL_FRect& dst = p.dst;
+  const SDL_Rect reach = p.upright ? outward(dst) : turnedHull(dst, p.angle);
+  if (!onTarget(reach) || hidden(reach)) return;
   SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex, mod.a);
+  bool blend = true;
   if (opaque_.count(tex)) {
     // A turned copy has transparent corners, so only upright ones may skip blending.
-    const bool copy = mod.a == 255 && angle == 0.0f;
-    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    blend = !(mod.a == 255 && p.angle == 0.0f);
+    SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   }
-  if (upright && exactCopy(dst, src)) {
-    copyVisible(tex, src, {static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h});
-  } else if (upright) {
-    SDL_RenderCopyF(r_, tex, &src, &dst);  // the plain blit: far cheaper than a turned copy
+  if (p.upright && exactCopy(dst, src)) {
+    copyVisible(tex, src, {static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h}, mod,
+                blend);
+  } else if (p.upright) {
+    // The plain blit: far cheaper than a turned copy.
+    if (!stretchDirectly(tex, src, dst, mod, blend)) SDL_RenderCopyF(r_, tex, &src, &dst);
   } else {
-    SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &centre,
-                      flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    const SDL_FPoint centre{dst.w * 0.5f, dst.h * 0.5f};
+    SDL_RenderCopyExF(r_, tex, &src, &dst, p.angle, &centre,
+                      p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+}
+
+SDL_Rect SdlRenderer::clipRect() const {
+  return clips_.empty() ? SDL_Rect{0, 0, w_, h_} : clips_.back();
+}
+
+bool SdlRenderer::onTarget(const SDL_Rect& reach) const {
+  const SDL_Rect clip = clipRect();
+  return SDL_HasIntersection(&reach, &clip) == SDL_TRUE;
+}
+
+// Our own pixel loops run only where the renderer draws into a surface of ours, with no texture
+// as its target, and read texels only of textures made readable.
+bool SdlRenderer::directTo(SDL_Texture* tex) const {
+  return surface_ && unscaled_ && SDL_GetRenderTarget(r_) == nullptr &&
+         (tex == nullptr || readable_.count(tex));
+}
+
+// The texels of a readable texture (a streaming one, whose software copy is its own surface).
+const Uint32* SdlRenderer::texels(SDL_Texture* tex, int& pitch) {
+  void* px = nullptr;
+  if (SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) return nullptr;
+  SDL_UnlockTexture(tex);  // a software texture stays where it is; nothing is uploaded
+  return static_cast<const Uint32*>(px);
+}
+
+Uint32* SdlRenderer::targetRow(int y) {
+  return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                   static_cast<std::size_t>(y) * surface_->pitch);
+}
+
+// A half-clear fill, blended by our loop: SDL's per-pixel one costs a full-window layer
+// milliseconds.
+bool SdlRenderer::fillDirectly(const SDL_FRect& rect, SDL_Color c) {
+  if (!directTo(nullptr)) return false;
+  // As SDL's software renderer takes a fill: cut towards zero, at least one pixel.
+  SDL_Rect whole = truncated(rect);
+  whole.w = std::max(whole.w, 1);
+  whole.h = std::max(whole.h, 1);
+  const SDL_Rect clip = clipRect();
+  SDL_Rect box{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&whole, &clip, &box)) return true;
+  SDL_RenderFlush(r_);
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    blendFillRow(targetRow(y) + box.x, box.w, c.r, c.g, c.b, c.a);
+  }
+  return true;
+}
+
+// A copy at its own size on whole pixels. Copies blended with a colour or an opacity of their
+// own are blended by our loop (SDL's general one is slow); the rest by SDL.
+void SdlRenderer::copyExact(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                            SDL_Color mod, bool blend) {
+  const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  int pitch = 0;
+  const Uint32* from = blend && modulated && directTo(tex) ? texels(tex, pitch) : nullptr;
+  if (!from) {
+    SDL_RenderCopy(r_, tex, &src, &dst);
+    return;
+  }
+  const SDL_Rect clip = clipRect();
+  SDL_Rect box{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&dst, &clip, &box)) return;
+  SDL_RenderFlush(r_);
+  const Modulation m{mod.r, mod.g, mod.b, mod.a};
+  const bool opaque = opaque_.count(tex) != 0;
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    const Uint32* row =
+        reinterpret_cast<const Uint32*>(reinterpret_cast<const std::uint8_t*>(from) +
+                                        static_cast<std::size_t>(src.y + y - dst.y) * pitch) +
+        src.x + (box.x - dst.x);
+    (opaque ? blendModulatedOpaqueRow : blendModulatedRow)(targetRow(y) + box.x, row, box.w, m);
+  }
+}
+
+// A stretched copy reaching past the target: SDL would stretch all of it into a temporary
+// surface first (one past a scaled-up backdrop runs to tens of megabytes a frame). Only the
+// pixels inside the clip are sampled, each from the texel SDL's stretch of the whole copy gives.
+bool SdlRenderer::stretchDirectly(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dstF,
+                                  SDL_Color mod, bool blend) {
+  const SDL_Rect dst = truncated(dstF);
+  const SDL_Rect bounds{0, 0, w_, h_};
+  if (dst.w <= 0 || dst.h <= 0 || inside(dst, bounds) || !directTo(tex)) return false;
+  const SDL_Rect clip = clipRect();
+  SDL_Rect box{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&dst, &clip, &box)) return true;
+  int pitch = 0;
+  const Uint32* from = texels(tex, pitch);
+  if (!from) return false;
+  columns_.resize(static_cast<std::size_t>(box.w));
+  rows_.resize(static_cast<std::size_t>(box.h));
+  stretchMap(src.w, dst.w, box.x - dst.x, box.w, columns_.data());
+  stretchMap(src.h, dst.h, box.y - dst.y, box.h, rows_.data());
+  for (int& c : columns_) c += src.x;
+  auto sourceRow = [&](int y) {
+    return reinterpret_cast<const Uint32*>(reinterpret_cast<const std::uint8_t*>(from) +
+                                           static_cast<std::size_t>(src.y + rows_[y]) * pitch);
+  };
+  const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  SDL_RenderFlush(r_);
+  if (!blend && !modulated) {
+    for (int y = 0; y < box.h; ++y) {
+      Uint32* out = targetRow(box.y + y) + box.x;
+      const Uint32* in = sourceRow(y);
+      for (int x = 0; x < box.w; ++x) out[x] = in[columns_[x]];
+    }
+    return true;
+  }
+  if (blend && modulated) {
+    const Modulation m{mod.r, mod.g, mod.b, mod.a};
+    for (int y = 0; y < box.h; ++y) {
+      blendModulatedRowMapped(targetRow(box.y + y) + box.x, sourceRow(y), columns_.data(), box.w,
+                              m);
+    }
+    return true;
+  }
+  // Any other blend: the stretched pixels go into a scratch texture, which SDL then copies as it
+  // would have copied its temporary surface.
+  SDL_Texture* scratch = this->scratch();
+  void* px = nullptr;
+  int scratchPitch = 0;
+  if (!scratch || SDL_LockTexture(scratch, &box, &px, &scratchPitch) != 0) return false;
+  for (int y = 0; y < box.h; ++y) {
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(px) +
+                                            static_cast<std::size_t>(y) * scratchPitch);
+    const Uint32* in = sourceRow(y);
+    for (int x = 0; x < box.w; ++x) out[x] = in[columns_[x]];
+  }
+  SDL_UnlockTexture(scratch);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureBlendMode(scratch, mode);
+  SDL_SetTextureColorMod(scratch, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(scratch, mod.a);
+  SDL_RenderCopy(r_, scratch, &box, &box);
+  return true;
+}
+
+SDL_Texture* SdlRenderer::scratch() {
+  if (!scratch_) {
+    scratch_.reset(
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_));
+  }
+  return scratch_.get();
 }
 
 void SdlRenderer::drawPicture(const std::string& name, Extent contentSize, const Affine& world,
@@ -297,10 +553,9 @@ void SdlRenderer::drawLabel(const Caption& label, const Affine& world) {
   if (it == labels_.end()) {
     LabelTex lt;
     if (SurfacePtr s = renderText(label.text(), label.fontFile(), px)) {
-      lt.tex.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+      lt.tex = makeTexture(s.get());
       lt.w = s->w;
       lt.h = s->h;
-      if (lt.tex) SDL_SetTextureBlendMode(lt.tex.get(), SDL_BLENDMODE_BLEND);
     }
     it = labels_.emplace(key, std::move(lt)).first;
   }
@@ -445,17 +700,18 @@ bool SdlRenderer::drawTiles(const Canvas& rt, const RtTex& e, const Affine& worl
   const Uint8 alpha = static_cast<Uint8>(std::clamp(rt.alpha(), 0, 255));
   if (clippedAway_ || alpha == 0) return true;  // as quad() draws nothing
   SDL_Texture* tex = e.tex.get();
-  auto copy = [&](const SDL_Rect& r) {
+  const SDL_Color mod{255, 255, 255, alpha};
+  auto copy = [&](const SDL_Rect& r, bool blend) {
     const SDL_Rect to{r.x + dx, r.y + dy, r.w, r.h};
-    if (!hidden(to)) SDL_RenderCopy(r_, tex, &r, &to);
+    if (onTarget(to) && !hidden(to)) copyExact(tex, r, to, mod, blend);
   };
   SDL_SetTextureAlphaMod(tex, alpha);
   // Under a blend, an opaque texel replaces what is there and a clear one leaves it; with the
   // texture's opacity below 255 opaque texels blend as well.
   if (alpha == 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  for (const SDL_Rect& r : e.opaque) copy(r);
+  for (const SDL_Rect& r : e.opaque) copy(r, alpha < 255);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  for (const SDL_Rect& r : e.partial) copy(r);
+  for (const SDL_Rect& r : e.partial) copy(r, true);
   SDL_SetTextureAlphaMod(tex, 255);
   return true;
 }
@@ -467,10 +723,12 @@ SdlRenderer::RtTex* SdlRenderer::texture(const Canvas& rt) {
   int tw = 0, th = 0;
   if (e.tex) SDL_QueryTexture(e.tex.get(), nullptr, nullptr, &tw, &th);
   if (!e.tex || tw != w || th != h) {
+    readable_.erase(e.tex.get());
     e.tex.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     e.revision = 0;
     if (!e.tex) return nullptr;
     SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
+    if (software_) readable_.insert(e.tex.get());
   }
   if (e.revision != rt.revision()) upload(rt, e);
   return &e;
@@ -483,23 +741,39 @@ void SdlRenderer::drawCanvas(const Canvas& rt, const Affine& world) {
   quad(e->tex.get(), rt.extent(), world, Uv{}, modColor(Rgb::kWhite, rt.alpha()), false);
 }
 
-// A tree is walked twice: first to find the render textures that will cover what is drawn
-// before them, then to draw.
-void SdlRenderer::drawTree(Node* root) {
+// A tree is walked twice: first to find what will cover what is drawn before it (render
+// textures' opaque tiles, opaque pictures and fills), then to draw.
+void SdlRenderer::planTree(Node* root) {
   covers_.clear();
-  draws_ = 0;
-  if (!root) return;
-  if (software_) {
-    DrawPlan plan;
-    root->drawTree(plan, Affine{});
-    for (const DrawPlan::Texture& t : plan.unclipped) {
-      int x = 0, y = 0;
-      if (t.rt->alpha() < 255 || !tilesAt(*t.rt, t.world, x, y)) continue;
-      if (const RtTex* e = texture(*t.rt)) covers_.push_back({e, x, y, t.paint});
-    }
+  opaqueRects_.clear();
+  planned_ = root;
+  if (!root || !software_) return;
+  float sx = 0.0f, sy = 0.0f;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  unscaled_ = sx == 1.0f && sy == 1.0f;
+  if (!plan_) plan_ = std::make_unique<Plan>(*this);
+  plan_->start();
+  root->drawTree(*plan_, Affine{});
+  for (const Plan::Texture& t : plan_->unclipped) {
+    int x = 0, y = 0;
+    if (t.rt->alpha() < 255 || !tilesAt(*t.rt, t.world, x, y)) continue;
+    if (const RtTex* e = texture(*t.rt)) covers_.push_back({e, x, y, t.paint});
   }
-  root->drawTree(*this, Affine{});
+}
+
+bool SdlRenderer::coversTarget() const {
+  const SDL_Rect all{0, 0, w_, h_};
+  return std::any_of(opaqueRects_.begin(), opaqueRects_.end(),
+                     [&](const OpaqueRect& o) { return inside(all, o.rect); });
+}
+
+void SdlRenderer::drawTree(Node* root) {
+  if (planned_ != root) planTree(root);
+  draws_ = 0;
+  if (root) root->drawTree(*this, Affine{});
   covers_.clear();
+  opaqueRects_.clear();
+  planned_ = nullptr;
 }
 
 // Cell (cx, cy) of the cover's tiles is an opaque tile, whole inside the texture.
@@ -515,6 +789,9 @@ bool SdlRenderer::covered(const Cover& c, int cx, int cy) const {
 // True when a later texture copies opaque tiles over all of `box`.
 bool SdlRenderer::hidden(const SDL_Rect& box) const {
   if (box.w <= 0 || box.h <= 0) return false;
+  for (const OpaqueRect& o : opaqueRects_) {
+    if (o.paint > drawing_ && inside(box, o.rect)) return true;
+  }
   for (const Cover& c : covers_) {
     if (c.paint <= drawing_) continue;
     const int cx0 = floorDiv(box.x - c.x, kTile), cx1 = floorDiv(box.x + box.w - 1 - c.x, kTile);
@@ -530,13 +807,14 @@ bool SdlRenderer::hidden(const SDL_Rect& box) const {
 
 // An upright copy at its own size on whole pixels: only the parts no later texture covers. Each
 // texel lands where the whole copy would put it.
-void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
+void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                              SDL_Color mod, bool blend) {
   const Cover* cover = nullptr;
   for (const Cover& c : covers_) {
     if (c.paint > drawing_) cover = &c;
   }
   if (!cover) {
-    SDL_RenderCopy(r_, tex, &src, &dst);
+    copyExact(tex, src, dst, mod, blend);
     return;
   }
   const int cx0 = floorDiv(dst.x - cover->x, kTile),
@@ -557,20 +835,23 @@ void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_R
       [&](std::uint8_t, const SDL_Rect& r) { pieces_.push_back(r); });
   for (const SDL_Rect& r : pieces_) {
     const SDL_Rect from{src.x + (r.x - dst.x), src.y + (r.y - dst.y), r.w, r.h};
-    SDL_RenderCopy(r_, tex, &from, &r);
+    copyExact(tex, from, r, mod, blend);
   }
 }
 
-void SdlRenderer::pushClip(const Box& r) {
-  SDL_Rect prev = clips_.empty() ? SDL_Rect{0, 0, w_, h_} : clips_.back();
+SDL_Rect SdlRenderer::clipOf(const Box& r, const SDL_Rect& within) const {
   const int x0 = static_cast<int>(std::floor(r.left()));
   const int y0 = static_cast<int>(std::floor(h_ - r.top()));
   const int x1 = static_cast<int>(std::ceil(r.right()));
   const int y1 = static_cast<int>(std::ceil(h_ - r.bottom()));
   SDL_Rect want{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_Rect out{0, 0, 0, 0};
-  if (!SDL_IntersectRect(&prev, &want, &out)) out = {0, 0, 0, 0};
-  clips_.push_back(out);
+  if (!SDL_IntersectRect(&within, &want, &out)) out = {0, 0, 0, 0};
+  return out;
+}
+
+void SdlRenderer::pushClip(const Box& r) {
+  clips_.push_back(clipOf(r, clips_.empty() ? SDL_Rect{0, 0, w_, h_} : clips_.back()));
   applyClip();
 }
 
@@ -642,10 +923,17 @@ void SdlRenderer::drawColumns(SDL_Texture* outgoing, float progress) {
   }
 }
 
-void SdlRenderer::renderTree(Node* root, Rgba bg) {
+// The clear is left out where opaque pictures cover the whole target anyway.
+void SdlRenderer::clearUnder(Node* root, Rgba bg) {
+  planTree(root);
+  if (coversTarget()) return;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
   SDL_RenderClear(r_);
+}
+
+void SdlRenderer::renderTree(Node* root, Rgba bg) {
+  clearUnder(root, bg);
   clips_.clear();
   applyClip();
   drawTree(root);
@@ -655,15 +943,16 @@ void SdlRenderer::renderTree(Node* root, Rgba bg) {
 }
 
 void SdlRenderer::renderFrame(Runtime& d) {
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
   Scene* in = d.currentScene();
   Scene* out = d.outgoingScene();
   const Transition t = d.currentTransition();
   const float p = d.transitionProgress();
   SDL_Texture* aside = nullptr;
   if (d.inTransition() && out && in && t.kind != Transition::Kind::None) aside = target(0);
+  Scene* first = !aside || t.kind == Transition::Kind::Fade ? (aside && p < 0.5f ? out : in)
+                 : t.kind == Transition::Kind::ClockSweep   ? out
+                                                            : in;
+  clearUnder(first, {0, 0, 0, 255});
 
   if (!aside) {
     paintFrame(in);
@@ -692,10 +981,12 @@ void SdlRenderer::renderFrame(Runtime& d) {
 
 void SdlRenderer::endFrame() {
   for (auto it = labels_.begin(); it != labels_.end();) {
+    if (!it->second.used) readable_.erase(it->second.tex.get());
     it = it->second.used ? std::next(it) : labels_.erase(it);
   }
   for (auto& [k, l] : labels_) l.used = false;
   for (auto it = rts_.begin(); it != rts_.end();) {
+    if (!it->second.used) readable_.erase(it->second.tex.get());
     it = it->second.used ? std::next(it) : rts_.erase(it);
   }
   for (auto& [k, r] : rts_) r.used = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "eng/engine.h"
+#include "eng_sdl/direct_draw.h"
 #include "eng_sdl/media.h"
 #include "support/LogLines.h"
 
@@ -33,7 +34,8 @@ testing::AssertionResult pixelIs(const eng::sdl::Offscreen& o, int x, int y, Rgb
          << ", " << int(want.b) << ", " << int(want.a) << ")";
 }
 
-int differingPixels(const eng::sdl::Offscreen& a, const eng::sdl::Offscreen& b) {
+template <class A, class B>
+int differingPixels(const A& a, const B& b) {
   int differing = 0;
   for (int y = 0; y < 768; ++y) {
     for (int x = 0; x < 1024; ++x) differing += !(a.pixel(x, y) == b.pixel(x, y));
@@ -329,6 +331,58 @@ TEST_F(OffscreenTest, PicturesUnderOpaqueDirtChangeNoPixel) {
   EXPECT_TRUE(pixelIs(cut, 300, 380, vase));      // in the hole
   EXPECT_TRUE(pixelIs(cut, 480, 530, vase));      // above the dirt
   EXPECT_FALSE(pixelIs(cut, 800, 200, dirt, 2));  // half erased: the room shows
+}
+
+// Where the engine blends by its own loops (copies with a tint or an opacity, half-clear fills,
+// a scaled-up backdrop reaching far past the window), every pixel is what SDL itself gives for
+// the same sprites.
+TEST_F(OffscreenTest, OwnBlendingGivesSdlsPixels) {
+  writeTwoTonePng("SeeThrough.png", 64, 32, {200, 120, 40, 90}, {30, 220, 160, 200});
+  auto& pics = eng::PictureCatalogue::instance();
+  pics.declare("Room.png", eng::Extent(1024, 768));
+  pics.declare("Shade.png", eng::Extent(1024, 768));
+  pics.declare("Backdrop.png", eng::Extent(300, 200));
+  pics.declare("Vase.png", eng::Extent(90, 70));
+  struct Look {
+    const char* picture;
+    float x, y, scale;
+    int opacity;
+    eng::Rgb tint;
+  };
+  const Look looks[] = {
+      {"Room.png", 512, 384, 1, 255, {255, 255, 255}},
+      {"Vase.png", 200, 600, 1, 128, {255, 255, 255}},      // opaque, half clear
+      {"Vase.png", 400, 600, 1, 255, {250, 100, 20}},       // opaque, tinted
+      {"Vase.png", 600, 600, 1, 77, {90, 200, 255}},        // both
+      {"SeeThrough.png", 200, 400, 1, 255, {255, 128, 0}},  // its own alpha, tinted
+      {"SeeThrough.png", 400, 400, 1, 140, {255, 255, 255}},
+      {"Backdrop.png", 512, 384, 5, 255, {255, 255, 255}},  // far past the window
+      {"Shade.png", 512, 384, 1, 150, {255, 255, 255}},
+      {"Backdrop.png", 300, 200, 6, 100, {200, 255, 255}},
+      {"SeeThrough.png", 700, 300, 30, 255, {255, 255, 255}},
+      {"SeeThrough.png", 800, 500, 25, 180, {255, 200, 255}},
+  };
+  auto* root = eng::Node::make();
+  int depth = 0;
+  for (const Look& l : looks) {
+    auto* s = eng::Sprite::make(l.picture);
+    s->place(l.x, l.y);
+    s->setScale(l.scale);
+    s->setAlpha(l.opacity);
+    s->setColour(l.tint);
+    root->attach(s, depth++);
+  }
+  for (Rgba c : {Rgba{123, 23, 22, 2}, Rgba{0, 0, 0, 150}, Rgba{250, 240, 10, 254}}) {
+    auto* pane = eng::ColourPane::make(c, 700, 500);
+    pane->place(-100.5f + depth * 20, 60.25f);
+    root->attach(pane, depth++);
+  }
+  eng::sdl::Offscreen engine;
+  engine.renderNode(root);
+  eng::sdl::DirectDraw sdl;
+  sdl.record(root);
+  sdl.replay();
+  EXPECT_EQ(differingPixels(engine, sdl), 0);
 }
 
 // The transitions from a red scene to a green one, part of the way through.

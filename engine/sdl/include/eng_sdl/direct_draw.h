@@ -23,6 +23,8 @@ class DirectDraw {
   // Draws what was noted over black, off screen with SDL's software renderer.
   void replay();
   std::size_t spriteCount() const;
+  // Pixel (x, y) of the last replay, y up from the bottom row as in scenes.
+  Rgba pixel(int x, int y) const;
 
  private:
   struct Impl;

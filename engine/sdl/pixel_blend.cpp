@@ -1,0 +1,115 @@
+#include "pixel_blend.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// x / 255 for x in [0, 255 * 255], without a division.
+inline unsigned div255(unsigned x) {
+  return (x + 1 + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t blendOne(std::uint32_t d, std::uint32_t s, const Modulation& m) {
+  const unsigned a = div255((s >> 24) * m.a), keep = 255 - a;
+  const unsigned r = div255(div255(((s >> 16) & 0xff) * m.r) * a);
+  const unsigned g = div255(div255(((s >> 8) & 0xff) * m.g) * a);
+  const unsigned b = div255(div255((s & 0xff) * m.b) * a);
+  return (a + div255((d >> 24) * keep)) << 24 | (r + div255(((d >> 16) & 0xff) * keep)) << 16 |
+         (g + div255(((d >> 8) & 0xff) * keep)) << 8 | (b + div255((d & 0xff) * keep));
+}
+
+// Loops over bytes in 16-byte blocks (four texels, B G R A each in memory), with per-byte
+// factors repeating every texel, so that they vectorise; on x86-64 wider copies are picked at
+// run time where the CPU has them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TIDORA_PIXEL_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define TIDORA_PIXEL_CLONES
+#endif
+
+constexpr int kBlock = 16;
+
+// out = in * keep / 255 + add, byte by byte.
+TIDORA_PIXEL_CLONES void scaleAddBlocks(std::uint8_t* __restrict d, int blocks, std::uint16_t keep,
+                                        const std::uint8_t* __restrict add) {
+  for (int b = 0; b < blocks; ++b, d += kBlock) {
+    for (int j = 0; j < kBlock; ++j) {
+      const std::uint16_t t = static_cast<std::uint16_t>(d[j] * keep);
+      d[j] = static_cast<std::uint8_t>(((t + 1 + (t >> 8)) >> 8) + add[j]);
+    }
+  }
+}
+
+// out = (src * m / 255) * f / 255 + out * keep / 255, byte by byte.
+TIDORA_PIXEL_CLONES void modulateBlocks(std::uint8_t* __restrict d,
+                                        const std::uint8_t* __restrict s, int blocks,
+                                        const std::uint16_t* __restrict m,
+                                        const std::uint16_t* __restrict f, std::uint16_t keep) {
+  for (int b = 0; b < blocks; ++b, d += kBlock, s += kBlock) {
+    for (int j = 0; j < kBlock; ++j) {
+      const std::uint16_t t0 = static_cast<std::uint16_t>(s[j] * m[j]);
+      const std::uint16_t t1 = static_cast<std::uint16_t>(((t0 + 1 + (t0 >> 8)) >> 8) * f[j]);
+      const std::uint16_t t2 = static_cast<std::uint16_t>(d[j] * keep);
+      d[j] = static_cast<std::uint8_t>(((t1 + 1 + (t1 >> 8)) >> 8) + ((t2 + 1 + (t2 >> 8)) >> 8));
+    }
+  }
+}
+
+}  // namespace
+
+void blendModulatedOpaqueRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
+                             int n, Modulation m) {
+  // Every texel's alpha is m.a: colour bytes are scaled by m and then by m.a, the alpha byte
+  // by m.a and then by 255 (which keeps it).
+  std::uint16_t mod[kBlock], second[kBlock];
+  for (int j = 0; j < kBlock; j += 4) {
+    mod[j] = static_cast<std::uint16_t>(m.b);
+    mod[j + 1] = static_cast<std::uint16_t>(m.g);
+    mod[j + 2] = static_cast<std::uint16_t>(m.r);
+    mod[j + 3] = static_cast<std::uint16_t>(m.a);
+    second[j] = second[j + 1] = second[j + 2] = static_cast<std::uint16_t>(m.a);
+    second[j + 3] = 255;
+  }
+  const int blocks = n / 4;
+  modulateBlocks(reinterpret_cast<std::uint8_t*>(dst), reinterpret_cast<const std::uint8_t*>(src),
+                 blocks, mod, second, static_cast<std::uint16_t>(255 - m.a));
+  for (int i = blocks * 4; i < n; ++i) dst[i] = blendOne(dst[i], src[i], m);
+}
+
+void blendModulatedRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+                       Modulation m) {
+  for (int i = 0; i < n; ++i) dst[i] = blendOne(dst[i], src[i], m);
+}
+
+void blendModulatedRowMapped(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
+                             const int* __restrict columns, int n, Modulation m) {
+  for (int i = 0; i < n; ++i) dst[i] = blendOne(dst[i], src[columns[i]], m);
+}
+
+void blendFillRow(std::uint32_t* __restrict dst, int n, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a) {
+  const unsigned keep = 255u - a;
+  const std::uint8_t pr = static_cast<std::uint8_t>(div255(unsigned{r} * a)),
+                     pg = static_cast<std::uint8_t>(div255(unsigned{g} * a)),
+                     pb = static_cast<std::uint8_t>(div255(unsigned{b} * a));
+  std::uint8_t add[kBlock];
+  for (int j = 0; j < kBlock; j += 4) add[j] = pb, add[j + 1] = pg, add[j + 2] = pr, add[j + 3] = a;
+  const int blocks = n / 4;
+  scaleAddBlocks(reinterpret_cast<std::uint8_t*>(dst), blocks, static_cast<std::uint16_t>(keep),
+                 add);
+  for (int i = blocks * 4; i < n; ++i) {
+    const std::uint32_t d = dst[i];
+    dst[i] = (div255((d >> 24) * keep) + a) << 24 | (div255(((d >> 16) & 0xff) * keep) + pr) << 16 |
+             (div255(((d >> 8) & 0xff) * keep) + pg) << 8 | (div255((d & 0xff) * keep) + pb);
+  }
+}
+
+void stretchMap(int from, int to, int first, int n, int* out) {
+  // 16.16 fixed point, from the middle of the first pixel, as SDL steps it.
+  const std::uint32_t step =
+      (static_cast<std::uint32_t>(from) << 16) / static_cast<std::uint32_t>(to);
+  std::uint32_t pos = step / 2 + step * static_cast<std::uint32_t>(first);
+  for (int i = 0; i < n; ++i, pos += step) out[i] = static_cast<int>(pos >> 16);
+}
+
+}  // namespace eng::sdl
