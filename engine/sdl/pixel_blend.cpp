@@ -1,5 +1,7 @@
 #include "pixel_blend.h"
 
+#include "eng/vector_clones.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -19,19 +21,13 @@ inline std::uint32_t blendOne(std::uint32_t d, std::uint32_t s, const Modulation
 }
 
 // Loops over bytes in 16-byte blocks (four texels, B G R A each in memory), with per-byte
-// factors repeating every texel, so that they vectorise; on x86-64 wider copies are picked at
-// run time where the CPU has them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TIDORA_PIXEL_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define TIDORA_PIXEL_CLONES
-#endif
+// factors repeating every texel, so that they vectorise.
 
 constexpr int kBlock = 16;
 
 // out = in * keep / 255 + add, byte by byte.
-TIDORA_PIXEL_CLONES void scaleAddBlocks(std::uint8_t* __restrict d, int blocks, std::uint16_t keep,
-                                        const std::uint8_t* __restrict add) {
+ENG_VECTOR_CLONES void scaleAddBlocks(std::uint8_t* __restrict d, int blocks, std::uint16_t keep,
+                                      const std::uint8_t* __restrict add) {
   for (int b = 0; b < blocks; ++b, d += kBlock) {
     for (int j = 0; j < kBlock; ++j) {
       const std::uint16_t t = static_cast<std::uint16_t>(d[j] * keep);
@@ -41,10 +37,9 @@ TIDORA_PIXEL_CLONES void scaleAddBlocks(std::uint8_t* __restrict d, int blocks, 
 }
 
 // out = (src * m / 255) * f / 255 + out * keep / 255, byte by byte.
-TIDORA_PIXEL_CLONES void modulateBlocks(std::uint8_t* __restrict d,
-                                        const std::uint8_t* __restrict s, int blocks,
-                                        const std::uint16_t* __restrict m,
-                                        const std::uint16_t* __restrict f, std::uint16_t keep) {
+ENG_VECTOR_CLONES void modulateBlocks(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
+                                      int blocks, const std::uint16_t* __restrict m,
+                                      const std::uint16_t* __restrict f, std::uint16_t keep) {
   for (int b = 0; b < blocks; ++b, d += kBlock, s += kBlock) {
     for (int j = 0; j < kBlock; ++j) {
       const std::uint16_t t0 = static_cast<std::uint16_t>(s[j] * m[j]);

@@ -13,6 +13,7 @@
 #include "eng/renderer.h"
 #include "eng/scene.h"
 #include "eng/services.h"
+#include "eng/vector_clones.h"
 #include "eng/widgets.h"
 
 namespace eng {
@@ -100,17 +101,6 @@ struct Run {
   int n = 0;  // texels
 };
 
-// Blend loops over runs, kept out of line so that they vectorise; on x86-64 wider copies are
-// picked at run time where the CPU has them. Not under ThreadSanitizer: the loader runs the
-// copies' resolvers before the sanitizer has started, and a library holding them then crashes
-// as it loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define TIDORA_BLEND_CLONES \
-  __attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define TIDORA_BLEND_CLONES __attribute__((noinline))
-#endif
-
 inline void eraseRun(std::uint8_t* __restrict d, const std::uint16_t* __restrict k, int lanes) {
   for (int i = 0; i < lanes; ++i) {
     std::uint16_t v;
@@ -134,12 +124,12 @@ inline void normalRun(std::uint8_t* __restrict d, const std::uint8_t* __restrict
 }
 
 // (ZERO, OneMinusSrcAlpha): d = d * (1 - a).
-TIDORA_BLEND_CLONES void eraseRuns(const Run* runs, std::size_t count) {
+ENG_VECTOR_CLONES void eraseRuns(const Run* runs, std::size_t count) {
   for (std::size_t r = 0; r < count; ++r) eraseRun(runs[r].d, runs[r].k, runs[r].n * 2);
 }
 
 // (One, OneMinusSrcAlpha): d = s + d * (1 - a), premultiplied over.
-TIDORA_BLEND_CLONES void normalRuns(const Run* runs, std::size_t count) {
+ENG_VECTOR_CLONES void normalRuns(const Run* runs, std::size_t count) {
   for (std::size_t r = 0; r < count; ++r) normalRun(runs[r].d, runs[r].s, runs[r].k, runs[r].n * 2);
 }
 
