@@ -13,6 +13,7 @@
 #include "scenes/pets/Fish_Care_LevelScreen_View.h"
 #include "scenes/vehicles/CarCleaning_View.h"
 #include "scenes/vehicles/IceCreamTruck_View.h"
+#include "scenes/vehicles/SchoolBus_View.h"
 
 // One line per level whose first scene exists; the entering overlay waits at 99 for the rest.
 namespace {
@@ -25,6 +26,7 @@ struct LevelEntry {
 constexpr LevelEntry kLevels[] = {
     {1, &BedRoom_View::createScene},
     {2, &Fish_Care_LevelScreen_View::createScene},
+    {3, &SchoolBus_View::createScene},
     {4, &Laudry_View::createScene},
     {5, &Garden_View::createScene},
     {6, &DogCleaning_View::createScene},

@@ -203,6 +203,7 @@ void PlayScene::Hint_Motion(eng::Sprite* hand, float x, float y, const HintMotio
     hand->stopActions();
     hand->setShown(false);
   }
+  if (m.angle) hand->setAngle(*m.angle);
   Point at(x, y);
   if (m.place_first) hand->place(at + m.start);
   std::vector<eng::ActionPtr> round;

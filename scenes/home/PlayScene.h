@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,14 @@ struct HintMotion {
   // After the second move the hand is back at target + first at once, so it shows a drag from
   // the first point to the second rather than a swing between them.
   bool snap_back = false;
+  // The hand's rotation for this motion; none: it keeps the one it has.
+  std::optional<float> angle = std::nullopt;
 };
 // Standard: above the target, bobbing 50 units with a period of 1 s.
 inline constexpr HintMotion Standard_Motion{};
+// From the left: the hand, turned by -90, points at the target from 100 and then 50 units left.
+inline constexpr HintMotion From_The_Left{
+    .start = {-100, 0}, .first = {-100, 0}, .second = {-50, 0}, .angle = -90.0f};
 
 class PlayScene : public eng::Pane {
  public:

@@ -52,7 +52,7 @@ void CheckpointEraser::Build(PlayScene& scene, Data data) {
   Place(data_.points);
 }
 
-void CheckpointEraser::Place(const std::vector<Design_Point>& points) {
+void CheckpointEraser::Place(std::span<const Design_Point> points) {
   count_ = std::min(static_cast<int>(points.size()), Capacity());
   for (int k = 0; k < count_; ++k) checkpoints_[k]->place(shell::Design(points[k]));
 }

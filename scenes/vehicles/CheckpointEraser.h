@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "eng/engine.h"
@@ -36,8 +37,8 @@ class CheckpointEraser {
   static constexpr int Max_Stamps = 64;
 
   struct Data {
-    int capacity = 0;                  // checkpoints made: as many as the largest task needs
-    std::vector<Design_Point> points;  // the first task's, in scan order
+    int capacity = 0;                      // checkpoints made: as many as the largest task needs
+    std::span<const Design_Point> points;  // the first task's, in scan order
     // Where the texture (and the brush beside it) lives; none: the scene layer. The
     // checkpoints always stand in the scene layer.
     eng::Node* parent = nullptr;
@@ -51,7 +52,7 @@ class CheckpointEraser {
 
   // The checkpoints of the next task: the first points.size() of them move to these points and only
   // they take part from now on. Their tags stay as they are until Start.
-  void Place(const std::vector<Design_Point>& points);
+  void Place(std::span<const Design_Point> points);
   // A task begins: its checkpoints are ready again, none is marked, and moves erase and mark.
   void Start();
 
