@@ -1,5 +1,7 @@
 #include "scenes/vehicles/RoomLitter.h"
 
+#include <string>
+
 #include "scenes/home/PlayScene.h"
 
 using eng::Point;
@@ -15,17 +17,21 @@ constexpr float kFallenY = -500;  // window units: below the bottom of the scree
 
 }  // namespace
 
-void RoomLitter::Set(PlayScene& scene, Data data, std::vector<eng::Sprite*> items,
-                     std::vector<eng::Sprite*> copies, eng::Sprite* drop_target,
-                     std::vector<eng::Sprite*> bin) {
+void RoomLitter::Build(PlayScene& scene, Data data) {
   scene_ = &scene;
-  data_ = data;
-  items_ = std::move(items);
-  copies_ = std::move(copies);
-  drop_target_ = drop_target;
-  bin_ = std::move(bin);
-  held_ = None_Held;
-  done_ = 0;
+  data_ = std::move(data);
+  for (std::size_t i = 0; i < data_.items.size() && i < data_.copies.size(); ++i) {
+    const std::string picture = PlayScene::Picture(data_.item_pattern, static_cast<int>(i) + 1);
+    items_.push_back(scene.Add_Sprite(&scene, picture, data_.items[i], data_.item_z, 1));
+    eng::Sprite* copy = scene.Add_Sprite(&scene, picture, data_.copies[i], 2);
+    copy->setScale(0.0f);
+    copies_.push_back(copy);
+  }
+  dustbin_top_ = scene.Add_Sprite(&scene, "Tidora_Dustbin_Top.png", data_.bin_top_at, 0);
+  dustbin_ = scene.Add_Sprite(&scene, "Tidora_Dustbin.png", data_.bin_at, 3);
+  drop_target_ = scene.Add_Sprite(&scene, "DustbinDummy.png", data_.drop_at, 0);
+  drop_target_->setScale(0.5f * shell::Fx(), 0.5f * shell::Fy());
+  drop_target_->setShown(false);
 }
 
 void RoomLitter::Pick(Point p) {
@@ -68,7 +74,7 @@ void RoomLitter::Bin(int k) {
 }
 
 void RoomLitter::Fall_Away() {
-  std::vector<eng::Sprite*> falling = bin_;
+  std::vector<eng::Sprite*> falling = {dustbin_, dustbin_top_};
   falling.insert(falling.end(), copies_.begin(), copies_.end());
   for (eng::Sprite* s : falling) {
     PlayScene::Move(s, eng::inOrder(eng::pauseFor(1.0f), eng::glideTo(0.5f, {s->x(), kFallenY})));

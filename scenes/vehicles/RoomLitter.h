@@ -9,14 +9,15 @@
 // the copies fall off the bottom of the screen; the drop target stays, hidden.
 //
 // The hint hand bobs over the bin while an item is held and over the first ready item after
-// each drop. The scene builds the sprites and hands them over; it decides when picks count and
-// what follows the last drop.
+// each drop. The litter builds its sprites in the scene layer; the scene places the bin where it
+// waits, decides when picks count and what follows the last drop.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "eng/engine.h"
+#include "shell/Shell_Common.h"
 
 class PlayScene;
 
@@ -27,12 +28,21 @@ class RoomLitter {
   static constexpr int Binned = 100;
 
   struct Data {
+    const char* item_pattern = nullptr;  // "%d" from 1; the copies show the same pictures
+    std::vector<Design_Point> items;
+    std::vector<Design_Point> copies;
+    int item_z = 10;
+    // The dustbin, its top and the drop target at the bin's mouth ("DustbinDummy.png" at half
+    // the design scale).
+    Design_Point bin_at;
+    Design_Point bin_top_at;
+    Design_Point drop_at;
     float copy_scale = 0.5f;  // an in-bin copy grows to this times the mean design scale
   };
 
-  void Set(PlayScene& scene, Data data, std::vector<eng::Sprite*> items,
-           std::vector<eng::Sprite*> copies, eng::Sprite* drop_target,
-           std::vector<eng::Sprite*> bin);
+  // Adds each item followed by its copy (z 2, at scale 0), then the bin's top (z 0), the
+  // dustbin (z 3) and the hidden drop target (z 0).
+  void Build(PlayScene& scene, Data data);
 
   // Touch began: every ready item under p (scene layer space) is taken.
   void Pick(eng::Point p);
@@ -47,6 +57,9 @@ class RoomLitter {
   int Count() const { return static_cast<int>(items_.size()); }
   eng::Sprite* Item(int k) const { return items_[k - 1]; }
   eng::Sprite* Copy(int k) const { return copies_[k - 1]; }
+  eng::Sprite* Dustbin() const { return dustbin_; }
+  eng::Sprite* Dustbin_Top() const { return dustbin_top_; }
+  eng::Sprite* Drop_Target() const { return drop_target_; }
 
  private:
   void Bin(int k);
@@ -56,8 +69,9 @@ class RoomLitter {
   Data data_;
   std::vector<eng::Sprite*> items_;
   std::vector<eng::Sprite*> copies_;
+  eng::Sprite* dustbin_ = nullptr;
+  eng::Sprite* dustbin_top_ = nullptr;
   eng::Sprite* drop_target_ = nullptr;
-  std::vector<eng::Sprite*> bin_;
   int held_ = None_Held;
   int done_ = 0;
 };

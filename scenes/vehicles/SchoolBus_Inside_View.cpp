@@ -90,22 +90,15 @@ void SchoolBus_Inside_View::Create_Tool_Panel(float) {
 void SchoolBus_Inside_View::Create_World(float) {
   Dust = Add_Sprite(this, "Tidora_SchoolBus_Inside_View_Dust.jpeg", {512, 384}, 0);
   Dust->setAlpha(100);
-  for (std::size_t i = 0; i < kLitterAt.size(); ++i) {
-    const std::string picture = Picture(kLitter, static_cast<int>(i) + 1);
-    Litter_Items.push_back(Add_Sprite(this, picture, kLitterAt[i], 10, 1));
-    eng::Sprite* copy = Add_Sprite(this, picture, kInBinAt[i], 2);
-    copy->setScale(0.0f);
-    In_Bin.push_back(copy);
-  }
-  Dustbin = Add_Sprite(this, "Tidora_Dustbin.png", {524, 199}, 3);
-  Dustbin_Top = Add_Sprite(this, "Tidora_Dustbin_Top.png", {524, 305}, 0);
-  Dustbin->setShown(false);
-  Dustbin_Top->setShown(false);
-  Drop_Target = Add_Sprite(this, "DustbinDummy.png", {528, 324}, 0);
-  Drop_Target->setScale(0.5f * shell::Fx(), 0.5f * shell::Fy());
-  Drop_Target->setShown(false);
-  Litter.Set(*this, {.copy_scale = 0.5f}, Litter_Items, In_Bin, Drop_Target,
-             {Dustbin, Dustbin_Top});
+  Litter.Build(*this, {.item_pattern = kLitter,
+                       .items = kLitterAt,
+                       .copies = kInBinAt,
+                       .bin_at = {524, 199},
+                       .bin_top_at = {524, 305},
+                       .drop_at = {528, 324},
+                       .copy_scale = 0.5f});
+  Litter.Dustbin()->setShown(false);
+  Litter.Dustbin_Top()->setShown(false);
   Litter.on_all_binned = [this] { All_Binned(); };
 
   Towel = Add_Sprite(this, kTowel, {15000, 324}, 10);
@@ -139,9 +132,9 @@ void SchoolBus_Inside_View::Tap_Bin_Icon() {
   shell::Play_Effect("Tap.mp3");
   Bin_Icon->setAlpha(kBinIconUsed);
   Slide_Panel(0.0f, kPanelOut);
-  Dustbin->setShown(true);
-  Dustbin_Top->setShown(true);
-  Hint_At(Litter_Items[0], kFromAbove);
+  Litter.Dustbin()->setShown(true);
+  Litter.Dustbin_Top()->setShown(true);
+  Hint_At(Litter.Item(1), kFromAbove);
   Drag_Mode = Litter_Mode;
 }
 

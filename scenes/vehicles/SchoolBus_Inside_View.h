@@ -38,11 +38,7 @@ class SchoolBus_Inside_View : public PlayScene, public Scene_Factories<SchoolBus
   eng::Sprite* Towel_Icon = nullptr;
 
   eng::Sprite* Dust = nullptr;
-  std::vector<eng::Sprite*> Litter_Items;
-  std::vector<eng::Sprite*> In_Bin;
-  eng::Sprite* Dustbin = nullptr;
-  eng::Sprite* Dustbin_Top = nullptr;
-  eng::Sprite* Drop_Target = nullptr;
+  // The litter and its bin, which stays hidden until the bin icon's tap.
   RoomLitter Litter;
   // The towel in the finger is the erase probe.
   eng::Sprite* Towel = nullptr;

@@ -125,20 +125,15 @@ void SchoolClassRoom_View::Create_World(float) {
   Benches = Add_Row(this, kBench, kBenchAt);
 
   // The bin waits off the left edge at its heights until the bin item's tap brings it in.
-  Dustbin_Top = Add_Sprite(this, "Tidora_Dustbin_Top.png", {100, 263}, 0);
-  Dustbin = Add_Sprite(this, "Tidora_Dustbin.png", {100, 156}, 3);
-  Drop_Target = Add_Sprite(this, "DustbinDummy.png", {100, 283}, 0);
-  Drop_Target->setScale(0.5f * shell::Fx(), 0.5f * shell::Fy());
-  Drop_Target->setShown(false);
-  for (eng::Sprite* part : {Dustbin_Top, Dustbin, Drop_Target}) part->setX(kBinParkedX);
-
-  for (std::size_t i = 0; i < kLitterAt.size(); ++i) {
-    const std::string picture = Picture(kLitter, static_cast<int>(i) + 1);
-    Litter_Items.push_back(Add_Sprite(this, picture, kLitterAt[i], 2, 1));
-    eng::Sprite* copy = Add_Sprite(this, picture, kInBinAt[i], 2);
-    copy->setScale(0.0f);
-    In_Bin.push_back(copy);
-  }
+  Litter.Build(*this, {.item_pattern = kLitter,
+                       .items = kLitterAt,
+                       .copies = kInBinAt,
+                       .item_z = 2,
+                       .bin_at = {100, 156},
+                       .bin_top_at = {100, 263},
+                       .drop_at = {100, 283},
+                       .copy_scale = 0.7f});
+  for (eng::Sprite* part : Bin_Parts()) part->setX(kBinParkedX);
   for (std::size_t i = 0; i < kBookAt.size(); ++i) {
     const std::string picture = Picture(kBook, static_cast<int>(i) + 1);
     eng::Sprite* silhouette = Add_Sprite(this, picture, kSilhouetteAt[i], 0, Book_Ready);
@@ -150,12 +145,10 @@ void SchoolClassRoom_View::Create_World(float) {
   Cleaner = Add_Sprite(this, "Tidora_school_classroom_use.png", kToolsParked, 10);
 
   // Raised in this order, so that a later one lies over an earlier one.
-  for (eng::Sprite* s : {Books[0], Litter_Items[0], Books[1], Litter_Items[1], Books[2],
-                         Litter_Items[2], Litter_Items[3], Litter_Items[4]}) {
+  for (eng::Sprite* s : {Books[0], Litter.Item(1), Books[1], Litter.Item(2), Books[2],
+                         Litter.Item(3), Litter.Item(4), Litter.Item(5)}) {
     s->setDepth(5);
   }
-  Litter.Set(*this, {.copy_scale = 0.7f}, Litter_Items, In_Bin, Drop_Target,
-             {Dustbin_Top, Dustbin});
   Litter.on_all_binned = [this] { All_Binned(); };
 }
 
@@ -186,6 +179,10 @@ void SchoolClassRoom_View::setMask() {
 
 void SchoolClassRoom_View::Slide_Panel(float delay, float duration, Point to) {
   Move(Tool_Panel, eng::inOrder(eng::pauseFor(delay), eng::glideTo(duration, to)));
+}
+
+std::vector<eng::Sprite*> SchoolClassRoom_View::Bin_Parts() const {
+  return {Litter.Dustbin_Top(), Litter.Dustbin(), Litter.Drop_Target()};
 }
 
 void SchoolClassRoom_View::Burst_At_Centre() {
@@ -280,15 +277,15 @@ void SchoolClassRoom_View::Books_Done() {
 void SchoolClassRoom_View::Tap_Bin_Item() {
   shell::Play_Effect("Tap.mp3");
   Bin_Item->setTag(2);
-  for (eng::Sprite* part : {Dustbin, Dustbin_Top, Drop_Target}) {
+  for (eng::Sprite* part : Bin_Parts()) {
     Move(part, eng::inOrder(eng::pauseFor(0.2f), eng::glideBy(0.5f, kBinComesIn)));
   }
   Slide_Panel(0.0f, 0.5f, kPanelOut);
   // The hand waits, upright and hidden, over litter item 1 for its bob.
   Hint_Hide();
   Hint_Hand->setAngle(0);
-  Hint_Hand->place(Litter_Items[0]->position() + kAbove);
-  Hint_Later(0.5f, Litter_Items[0], kFromWhereItIs);
+  Hint_Hand->place(Litter.Item(1)->position() + kAbove);
+  Hint_Later(0.5f, Litter.Item(1), kFromWhereItIs);
   Drag_Mode = Litter_Task;
 }
 

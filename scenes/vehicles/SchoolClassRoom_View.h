@@ -65,11 +65,7 @@ class SchoolClassRoom_View : public PlayScene, public Scene_Factories<SchoolClas
   int Book_Done = 0;
   int Held_Book = 0;  // the book picked last, from 1
 
-  std::vector<eng::Sprite*> Litter_Items;
-  std::vector<eng::Sprite*> In_Bin;
-  eng::Sprite* Dustbin = nullptr;
-  eng::Sprite* Dustbin_Top = nullptr;
-  eng::Sprite* Drop_Target = nullptr;
+  // The litter and its bin, which waits off the left edge until the bin item's tap.
   RoomLitter Litter;
 
   // The tool panel, parked to the right; its items answer where they stand with the panel in.
@@ -91,6 +87,7 @@ class SchoolClassRoom_View : public PlayScene, public Scene_Factories<SchoolClas
  private:
   void Slide_Panel(float delay, float duration, eng::Point to);
   void Burst_At_Centre();
+  std::vector<eng::Sprite*> Bin_Parts() const;
 
   void Pick_Books(eng::Point p);
   void Move_Book(eng::Point p);

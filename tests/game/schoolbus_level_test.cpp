@@ -189,19 +189,19 @@ SchoolBus_Inside_View* SchoolBus::Go_Inside() {
 void SchoolBus::Bin_The_Bus_Litter(SchoolBus_Inside_View* in) {
   // Nothing but the bin icon reacts, and no hint shows, until the icon is tapped.
   EXPECT_FALSE(in->Hint_Hand->isShown());
-  Carry(in->Litter_Items[0]->position(), in->Drop_Target->position());
+  Carry(in->Litter.Item(1)->position(), in->Litter.Drop_Target()->position());
   EXPECT_EQ(in->Litter.Done(), 0);
   // The icon answers at its place on the panel, which is still coming in.
   EXPECT_NE(in->Tool_Panel->position(), Point(0, 0));
   game.tap(shell::Design(931, 518));
   EXPECT_EQ(in->Drag_Mode, 1);
   EXPECT_EQ(in->Bin_Icon->alpha(), 250);
-  EXPECT_TRUE(in->Dustbin->isShown());
+  EXPECT_TRUE(in->Litter.Dustbin()->isShown());
   game.seconds(0.5);
   EXPECT_TRUE(in->Hint_Hand->isShown());
 
   for (int k = 1; k <= 5; ++k) {
-    Carry(in->Litter.Item(k)->position(), in->Drop_Target->position());
+    Carry(in->Litter.Item(k)->position(), in->Litter.Drop_Target()->position());
     EXPECT_EQ(in->Litter.Item(k)->tag(), 2) << k;
     EXPECT_EQ(in->Litter.Held(), RoomLitter::Binned);
   }
@@ -211,11 +211,11 @@ void SchoolBus::Bin_The_Bus_Litter(SchoolBus_Inside_View* in) {
   EXPECT_EQ(Bursts(), 4u);
   EXPECT_EQ(Burst(3), kCentre);
   game.seconds(1.0);
-  EXPECT_FLOAT_EQ(in->In_Bin[4]->scale(), 0.5f);  // the last copy has grown
+  EXPECT_FLOAT_EQ(in->Litter.Copy(5)->scale(), 0.5f);  // the last copy has grown
   game.seconds(0.6);
-  EXPECT_EQ(in->Dustbin->y(), -500.0f);
-  EXPECT_EQ(in->In_Bin[0]->y(), -500.0f);
-  EXPECT_TRUE(in->Drop_Target->position() == shell::Design(528, 324));
+  EXPECT_EQ(in->Litter.Dustbin()->y(), -500.0f);
+  EXPECT_EQ(in->Litter.Copy(1)->y(), -500.0f);
+  EXPECT_TRUE(in->Litter.Drop_Target()->position() == shell::Design(528, 324));
   game.seconds(1.5);
   EXPECT_EQ(in->Tool_Panel->position(), Point(0, 0));
 }
@@ -274,23 +274,23 @@ void SchoolBus::Place_Books_In_Order(SchoolClassRoom_View* c) {
 
 void SchoolBus::Bin_The_Class_Litter(SchoolClassRoom_View* c) {
   // Litter does not react before the bin has been called in.
-  Carry(c->Litter_Items[0]->position(), {100, 283});
+  Carry(c->Litter.Item(1)->position(), {100, 283});
   EXPECT_EQ(c->Litter.Done(), 0);
   game.tap(shell::Design(931, 573));
   EXPECT_EQ(c->Drag_Mode, 2);
   EXPECT_EQ(c->Bin_Item->tag(), 2);
   EXPECT_FLOAT_EQ(c->Hint_Hand->angle(), 0.0f);
   game.seconds(0.75);
-  EXPECT_EQ(c->Drop_Target->position(), shell::Design(100, 283));
+  EXPECT_EQ(c->Litter.Drop_Target()->position(), shell::Design(100, 283));
   EXPECT_TRUE(c->Hint_Hand->isShown());
   for (int k = 1; k <= 5; ++k) {
-    Carry(c->Litter.Item(k)->position(), c->Drop_Target->position());
+    Carry(c->Litter.Item(k)->position(), c->Litter.Drop_Target()->position());
     EXPECT_EQ(c->Litter.Item(k)->tag(), 2) << k;
   }
   EXPECT_EQ(c->Litter.Done(), 5);
   EXPECT_EQ(c->Drag_Mode, 100);
   game.seconds(1.0);
-  EXPECT_FLOAT_EQ(c->In_Bin[4]->scale(), 0.7f);
+  EXPECT_FLOAT_EQ(c->Litter.Copy(5)->scale(), 0.7f);
   // The hand stays upright: a hint from the left still due for the bin item does not come.
   EXPECT_FLOAT_EQ(c->Hint_Hand->angle(), 0.0f);
   game.seconds(3.0);
