@@ -26,16 +26,16 @@ Point Position_In(const eng::Node* space, const eng::Node* n) {
 
 }  // namespace
 
-void CheckpointEraser::Build(PlayScene& scene, Data data) {
+void CheckpointEraser::Build(PlayScene& scene, const Data& data) {
   scene_ = &scene;
-  data_ = std::move(data);
-  eng::Node* parent = data_.parent != nullptr ? data_.parent : &scene;
+  work_sound_ = data.work_sound;
+  eng::Node* parent = data.parent != nullptr ? data.parent : &scene;
 
   const int w = static_cast<int>(scene.Window_Size.width);
   const int h = static_cast<int>(scene.Window_Size.height);
   texture_ = eng::Canvas::make(w, h);
   texture_->place(scene.Window_Size.width / 2, scene.Window_Size.height / 2);
-  parent->attach(texture_, data_.texture_z);
+  parent->attach(texture_, data.texture_z);
 
   brush_ = eng::Sprite::make(kBrushPicture);
   brush_->setBlend(kEraserBlend);
@@ -43,13 +43,13 @@ void CheckpointEraser::Build(PlayScene& scene, Data data) {
   brush_->place(kBrushParked);
   parent->attach(brush_, kBrushZ);
 
-  const int capacity = std::max(data_.capacity, static_cast<int>(data_.points.size()));
+  const int capacity = std::max(data.capacity, static_cast<int>(data.points.size()));
   for (int k = 0; k < capacity; ++k) {
     eng::Sprite* checkpoint = scene.Add_Sprite(&scene, kBrushPicture, {0, 0}, kCheckpointZ, 1);
     checkpoint->setAlpha(0);
     checkpoints_.push_back(checkpoint);
   }
-  Place(data_.points);
+  Place(data.points);
 }
 
 void CheckpointEraser::Place(std::span<const Design_Point> points) {
@@ -83,7 +83,7 @@ bool CheckpointEraser::Erase(const eng::Node* probe, Point current, Point previo
     eng::Sprite* checkpoint = checkpoints_[k];
     if (checkpoint->tag() != 1 || !reach.overlaps(checkpoint->bounds())) continue;
     // Only a new mark starts the sound: rubbing over marked ground stays silent.
-    scene_->Work_Sound_Start(data_.work_sound);
+    scene_->Work_Sound_Start(work_sound_);
     checkpoint->setTag(2);
     ++done_;
     if (on_mark) on_mark(k);

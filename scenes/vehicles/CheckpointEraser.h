@@ -48,7 +48,7 @@ class CheckpointEraser {
 
   // Makes the empty texture at the window's centre, the brush parked far off screen, and the
   // checkpoints (invisible, ready) at the first task's points.
-  void Build(PlayScene& scene, Data data);
+  void Build(PlayScene& scene, const Data& data);
 
   // The checkpoints of the next task: the first points.size() of them move to these points and only
   // they take part from now on. Their tags stay as they are until Start.
@@ -91,7 +91,7 @@ class CheckpointEraser {
   void Complete();
 
   PlayScene* scene_ = nullptr;
-  Data data_;
+  const char* work_sound_ = nullptr;
   eng::Canvas* texture_ = nullptr;
   eng::Sprite* brush_ = nullptr;
   std::vector<eng::Sprite*> checkpoints_;

@@ -51,7 +51,8 @@ constexpr Point kPanelIn{0, 0};
 
 constexpr int kBinIconReady = 255;
 constexpr int kBinIconUsed = 250;
-constexpr float kTowelGoneX = 2000;  // window units
+constexpr float kTowelGoneX = 2000;              // window units
+constexpr Design_Point kWindowCentre{512, 384};  // where both bursts show
 
 // The first litter hint comes from above item 1 and starts from wherever the hand is.
 constexpr HintMotion kFromAbove{.stop_first = false, .place_first = false};
@@ -161,8 +162,7 @@ void SchoolBus_Inside_View::Touch_Moved(Point p, eng::Finger* touch) {
 // --- chains ---
 
 void SchoolBus_Inside_View::All_Binned() {
-  Burst_Point = {Window_Size.width / 2, Window_Size.height / 2};
-  partice();
+  Burst_At(kWindowCentre);
   Slide_Panel(2.0f, kPanelIn);
   Drag_Mode = No_Tool;
   Stage = Wipe_The_Bus;
@@ -170,8 +170,7 @@ void SchoolBus_Inside_View::All_Binned() {
 
 void SchoolBus_Inside_View::Towel_Done() {
   Drag_Mode = No_Tool;
-  Burst_Point = {Window_Size.width / 2, Window_Size.height / 2};
-  partice();
+  Burst_At(kWindowCentre);
   // The next scene is made while the towel is still on its way out.
   Run_Chain({
       {0.3f, [this] { Leave_Right(Towel, 0.5f, 2.0f, kTowelGoneX); }},

@@ -186,7 +186,7 @@ std::vector<eng::Sprite*> SchoolClassRoom_View::Bin_Parts() const {
 }
 
 void SchoolClassRoom_View::Burst_At_Centre() {
-  Burst_At({512, 384});
+  Burst_At({512, 384});  // the window's centre
 }
 
 // --- touches ---
