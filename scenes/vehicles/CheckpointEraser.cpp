@@ -1,7 +1,6 @@
 #include "scenes/vehicles/CheckpointEraser.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "scenes/home/PlayScene.h"
 
@@ -74,9 +73,7 @@ void CheckpointEraser::Mask(const std::vector<eng::Node*>& pictures, eng::Node* 
 
 bool CheckpointEraser::Erase(const eng::Node* probe, Point current, Point previous) {
   if (!live_ || probe == nullptr) return false;
-  const float d = current.distance(previous);
-  const int stamps = d > 0.0f ? static_cast<int>(std::min<float>(std::ceil(d), Max_Stamps)) : 0;
-  Stamp(probe, stamps);
+  Stamp(probe, current.distance(previous));
 
   const eng::Box reach = probe->bounds();
   for (int k = 0; k < count_; ++k) {
@@ -95,14 +92,10 @@ bool CheckpointEraser::Erase(const eng::Node* probe, Point current, Point previo
   return false;
 }
 
-void CheckpointEraser::Stamp(const eng::Node* probe, int stamps) {
+void CheckpointEraser::Stamp(const eng::Node* probe, float distance) {
   // Every stamp of one event lands on the probe's one point: a faster stroke erases deeper
   // where the brush is part clear, and leaves gaps between the points of successive events.
-  brush_->place(Position_In(brush_->parent(), probe));
-  texture_->begin();
-  for (int i = 0; i < stamps; ++i) texture_->drawNode(brush_);
-  texture_->end();
-  brush_->place(kBrushParked);
+  texture_->stampAt(brush_, Position_In(brush_->parent(), probe), distance);
 }
 
 void CheckpointEraser::Complete() {

@@ -32,9 +32,6 @@ class CheckpointEraser {
   // A task completes with all but this many of its checkpoints marked.
   static constexpr int Spared = 5;
   static constexpr float Brush_Scale = 5.0f;
-  // Stamps of one move event. A jump of the finger can ask for about 1280; past this many the
-  // extra stamps would only deepen what is already all but clear.
-  static constexpr int Max_Stamps = 64;
 
   struct Data {
     int capacity = 0;                      // checkpoints made: as many as the largest task needs
@@ -63,10 +60,11 @@ class CheckpointEraser {
 
   // One move event of a live task, after the scene has put the probe in its place: ceil(d)
   // stamps of the brush at the probe (d is the distance between the touch's previous and
-  // current points, at most Max_Stamps, none when it did not move), then the scan. The scan marks
-  // every ready checkpoint whose box meets the probe's, in table order, starts the work sound at
-  // each new mark and completes the task at its threshold; checkpoints after that one are not
-  // looked at. Returns whether this move completed the task. Does nothing while no task is live.
+  // current points; at most eng::Canvas::kMaxStamps, none when it did not move), then the scan. The
+  // scan marks every ready checkpoint whose box meets the probe's, in table order, starts the work
+  // sound at each new mark and completes the task at its threshold; checkpoints after that one are
+  // not looked at. Returns whether this move completed the task. Does nothing while no task is
+  // live.
   bool Erase(const eng::Node* probe, eng::Point current, eng::Point previous);
 
   // After each new mark (the checkpoint's index from 0), before the threshold is tested.
@@ -86,8 +84,9 @@ class CheckpointEraser {
   int Capacity() const { return static_cast<int>(checkpoints_.size()); }
 
  private:
-  // Stamps `stamps` times at the probe, in one drawing session (also when there are none).
-  void Stamp(const eng::Node* probe, int stamps);
+  // The stamps of a move of `distance` at the probe, in one drawing session (also when there
+  // are none).
+  void Stamp(const eng::Node* probe, float distance);
   void Complete();
 
   PlayScene* scene_ = nullptr;
