@@ -13,56 +13,48 @@ bool playScript(const Script& s, eng::Headless& h, ScriptHooks& hooks) {
     hooks.between();
   };
   using K = Command::Kind;
-  for (const Command& c : s.commands) {
-    if (hooks.stopped()) break;
-    switch (c.kind) {
-      case K::Frames:
-        for (long i = 0; i < c.frames && !hooks.stopped(); ++i) frame();
-        break;
-      case K::Tap:
-        input([&] { h.down(c.x, c.y); });
-        input([&] { h.up(c.x, c.y); });
-        break;
-      case K::Down:
-        input([&] { h.down(c.x, c.y); });
-        break;
-      case K::Move:
-        input([&] { h.move(c.x, c.y); });
-        break;
-      case K::Up:
-        input([&] { h.up(c.x, c.y); });
-        break;
-      case K::Cancel:
-        input([&] { h.cancel(c.x, c.y); });
-        break;
-      case K::Drag: {
-        input([&] { h.down(c.x, c.y); });
-        for (long i = 1; i <= c.frames && !hooks.stopped(); ++i) {
-          const float k = static_cast<float>(i) / static_cast<float>(c.frames);
-          input([&] { h.move(c.x + (c.x2 - c.x) * k, c.y + (c.y2 - c.y) * k); });
-        }
-        input([&] { h.up(c.x2, c.y2); });
-        break;
+  for (const Command& command : s.commands) {
+    for (const Command& c : deliveredAs(command)) {
+      if (hooks.stopped()) return true;
+      switch (c.kind) {
+        case K::Frames:
+          for (long i = 0; i < c.frames && !hooks.stopped(); ++i) frame();
+          break;
+        case K::Down:
+          input([&] { h.down(c.x, c.y); });
+          break;
+        case K::Move:
+          input([&] { h.move(c.x, c.y); });
+          break;
+        case K::Up:
+          input([&] { h.up(c.x, c.y); });
+          break;
+        case K::Cancel:
+          input([&] { h.cancel(c.x, c.y); });
+          break;
+        case K::Tap:
+        case K::Drag:
+          break;  // delivered as the events above
+        case K::Key:
+          input([&] { h.key(c.key); });
+          break;
+        case K::Host:
+          h.hostEntry(c.name);
+          frame();
+          break;
+        case K::Background:
+          h.background();
+          break;
+        case K::Foreground:
+          h.foreground();
+          break;
+        case K::Shot:
+          if (!hooks.shot(c)) return false;
+          break;
+        case K::Dump:
+          hooks.dump();
+          break;
       }
-      case K::Key:
-        input([&] { h.key(c.key); });
-        break;
-      case K::Host:
-        h.hostEntry(c.name);
-        frame();
-        break;
-      case K::Background:
-        h.background();
-        break;
-      case K::Foreground:
-        h.foreground();
-        break;
-      case K::Shot:
-        if (!hooks.shot(c)) return false;
-        break;
-      case K::Dump:
-        hooks.dump();
-        break;
     }
   }
   return true;

@@ -45,6 +45,26 @@ bool validShotName(const std::string& n) {
 
 }  // namespace
 
+std::vector<Command> deliveredAs(const Command& c) {
+  auto at = [&c](Command::Kind kind, float x, float y) {
+    Command e = c;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+  };
+  using K = Command::Kind;
+  if (c.kind == K::Tap) return {at(K::Down, c.x, c.y), at(K::Up, c.x, c.y)};
+  if (c.kind != K::Drag) return {c};
+  std::vector<Command> events{at(K::Down, c.x, c.y)};
+  for (long i = 1; i <= c.frames; ++i) {
+    const float k = static_cast<float>(i) / static_cast<float>(c.frames);
+    events.push_back(at(K::Move, c.x + (c.x2 - c.x) * k, c.y + (c.y2 - c.y) * k));
+  }
+  events.push_back(at(K::Up, c.x2, c.y2));
+  return events;
+}
+
 const std::vector<std::string>& scriptHostEntries() {
   static const std::vector<std::string> kNames = {"callCppMethod", "IsBannerAdLoaded", "AppRated",
                                                   "TimerStart", "KeybackCalled"};

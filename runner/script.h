@@ -37,6 +37,12 @@ struct Script {
   std::vector<Command> commands;
 };
 
+// The command as the single events a platform delivers, one frame after each: a tap is a Down and
+// an Up, a drag a Down, one Move per frame along its line and an Up. Other commands stand as
+// they are. Every way of playing a script (the desktop runner, the device library's test) plays
+// these.
+std::vector<Command> deliveredAs(const Command& c);
+
 // The host entries a script may call.
 const std::vector<std::string>& scriptHostEntries();
 

@@ -13,6 +13,7 @@
 #include "eng/jni_bridge.h"
 #include "eng/runtime.h"
 #include "eng/services.h"
+#include "eng/sprite.h"
 #include "engine_glue.h"
 
 namespace eng {
@@ -35,6 +36,8 @@ struct InputState {
   std::optional<std::string> language;
   // The app's private data folder, where the settings file lives.
   std::string dataDir;
+  // The folder holding the manifest, pictures, particle descriptions and fonts.
+  std::string assetsDir;
 };
 InputState g_input;
 
@@ -60,18 +63,27 @@ void applyPendingLanguage() {
   if (code) Platform::instance().setDeviceLanguageCode(std::move(*code));
 }
 
-// Before the launch: the launch hook reads the settings at once, and every run must draw its own
-// random sequence. The clock is read here, outside any frame.
-void openStoreAndSeed() {
-  std::string dir;
+// Before the launch: the launch hook reads the settings at once and its first screen names
+// pictures, whose sizes every hit test depends on; and every run must draw its own random
+// sequence. The clock is read here, outside any frame.
+void prepareLaunch() {
+  std::string dataDir, assetsDir;
   {
     std::lock_guard<std::mutex> lock(g_input.mutex);
-    dir = g_input.dataDir;
+    dataDir = g_input.dataDir;
+    assetsDir = g_input.assetsDir;
   }
-  if (dir.empty()) {
+  if (dataDir.empty()) {
     log("Engine: no data folder given; settings are not kept");
   } else {
-    Settings::instance().open(dir + "/tidora_settings");
+    Settings::instance().open(dataDir + "/tidora_settings");
+  }
+  if (assetsDir.empty()) {
+    log("Engine: no assets folder given; every picture is a 64 x 64 placeholder");
+  } else {
+    PictureCatalogue& pictures = PictureCatalogue::instance();
+    pictures.setAssetsDir(assetsDir);
+    pictures.loadManifest(assetsDir + "/manifest.txt");
   }
   Random::instance().seed(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -130,12 +142,6 @@ void key(jint code, bool pressed) {
   Runtime::instance()->queueKey(Key::Back, pressed);
 }
 
-std::int64_t monotonicNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // No C++ exception may unwind into the VM.
 template <typename Work>
 void guarded(const char* what, Work work) {
@@ -178,13 +184,12 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceCreated(JNIEnv
     eng::syncFromPlatform();
     if (eng::g_launched) return;
     eng::g_launched = true;
-    eng::openStoreAndSeed();
+    eng::prepareLaunch();
     eng::App* app = eng::App::instance();
     if (app == nullptr) {
       eng::log("Engine: no application to launch");
       return;
     }
-    app->chooseSurfaceFormat();
     if (!app->onLaunch()) eng::log("Engine: the application did not launch");
     eng::refreshViewMapping();  // the launch sets the design size
   });
@@ -198,10 +203,29 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceChanged(JNIEnv
   });
 }
 
-JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_drawFrame(JNIEnv*, jclass) {
-  guarded("drawFrame", [] {
+// The drawing surface's attributes as the application chooses them: red, green, blue, alpha,
+// depth, stencil, samples. The Java side asks before it makes the surface (the EGL config
+// chooser needs them), so this runs on the UI thread, before any frame.
+JNIEXPORT jintArray JNICALL Java_org_tidora_engine_EngineNative_surfaceFormat(JNIEnv* env, jclass) {
+  jintArray out = nullptr;
+  guarded("surfaceFormat", [&] {
+    if (eng::App* app = eng::App::instance()) app->chooseSurfaceFormat();
+    const eng::SurfaceFormat f = eng::App::surfaceFormat();
+    const jint values[] = {f.red, f.green, f.blue, f.alpha, f.depth, f.stencil, f.samples};
+    out = env->NewIntArray(static_cast<jsize>(std::size(values)));
+    if (out != nullptr)
+      env->SetIntArrayRegion(out, 0, static_cast<jsize>(std::size(values)), values);
+  });
+  return out;
+}
+
+// The frame time comes from Java's monotonic clock (System.nanoTime, or the display's frame
+// time): the library reads no clock of its own for game time.
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_drawFrame(JNIEnv*, jclass,
+                                                                     jlong frameTimeNanos) {
+  guarded("drawFrame", [&] {
     eng::syncFromPlatform();
-    const int steps = eng::g_pacer.advance(eng::monotonicNanos());
+    const int steps = eng::g_pacer.advance(frameTimeNanos);
     eng::Runtime* runtime = eng::Runtime::instance();
     for (int i = 0; i < steps; ++i) runtime->step();
   });
@@ -265,6 +289,16 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDataDir(JNIEnv* en
     std::string text = eng::javaText(env, dir);
     std::lock_guard<std::mutex> lock(eng::g_input.mutex);
     eng::g_input.dataDir = std::move(text);
+  });
+}
+
+// The folder of the game's assets, with its manifest.txt; call before the first surface.
+JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setAssetsDir(JNIEnv* env, jclass,
+                                                                        jstring dir) {
+  guarded("setAssetsDir", [&] {
+    std::string text = eng::javaText(env, dir);
+    std::lock_guard<std::mutex> lock(eng::g_input.mutex);
+    eng::g_input.assetsDir = std::move(text);
   });
 }
 

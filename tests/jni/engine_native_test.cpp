@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "eng/runtime.h"
@@ -40,6 +38,11 @@ void key(const char* name, int code) {
 }
 void call(const char* name) {
   callEngine(name, "()V");
+}
+constexpr std::int64_t kSecond = 1'000'000'000;
+// A frame drawn at this time of the host's monotonic clock.
+void drawFrameAt(std::int64_t nanos) {
+  callEngine("drawFrame", "(J)V", static_cast<jlong>(nanos));
 }
 
 // Notes every touch and key that reaches it.
@@ -170,14 +173,16 @@ TEST_F(EngineNatives, PauseAndResumeRunTheHooksOnceAndTheTimeAwayIsNotCaughtUp) 
   EXPECT_EQ(layer->seen, (Seen{"began 0 (100,568)", "cancelled 0 (100,568)"}));
 
   const std::uint64_t before = frame();
-  call("drawFrame");
+  drawFrameAt(10 * kSecond);
   EXPECT_EQ(frame(), before) << "no step while in the background";
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));  // several steps' worth
   call("resume");
   call("resume");
   EXPECT_EQ(app.hooks, (Seen{"background", "foreground"}));
-  call("drawFrame");
+  // Two seconds away: the first frame back is one step, and so is the next one 1/60 s later.
+  drawFrameAt(12 * kSecond);
   EXPECT_EQ(frame(), before + 1);
+  drawFrameAt(12 * kSecond + kSecond / 60);
+  EXPECT_EQ(frame(), before + 2);
 
   // The finger held across the pause is no longer followed: a new one is.
   touch("touchMove", 0, 220, 880);
@@ -195,7 +200,7 @@ TEST_F(EngineNatives, LanguageArrivesOnTheFrameThreadAndLinksOpenThroughTheHelpe
     jstring code = pushed != nullptr ? env->NewStringUTF(pushed) : nullptr;
     callEngine("setDeviceLanguage", "(Ljava/lang/String;)V", code);
     if (code != nullptr) env->DeleteLocalRef(code);
-    call("drawFrame");
+    drawFrameAt(0);
     EXPECT_EQ(eng::Platform::instance().deviceLanguageCode(), expected);
   }
 

@@ -11,12 +11,15 @@
 namespace eng {
 
 // The engine's own Java side. Its natives (engine_native.cpp), all static:
-//   surfaceCreated(int w, int h), surfaceChanged(int w, int h), drawFrame(), pause(), resume()
-//     on the render thread (the frame thread); w and h in device pixels;
+//   int[] surfaceFormat() (red, green, blue, alpha, depth, stencil, samples), setDataDir(String
+//     dir), the app's private folder for the settings file, and setAssetsDir(String dir), the
+//     folder of the assets with their manifest.txt: on the UI thread, before the first surface;
+//   surfaceCreated(int w, int h), surfaceChanged(int w, int h), drawFrame(long frameTimeNanos),
+//     pause(), resume() on the render thread (the frame thread); w and h in device pixels, the
+//     frame time from a monotonic clock (System.nanoTime or the display's frame time);
 //   touchDown / touchMove / touchUp / touchCancel(int pointerId, float x, float y), with device
 //     pixels from the view's top left, keyDown / keyUp(int androidKeyCode) and
-//     setDeviceLanguage(String code), from any thread; setDataDir(String dir), the app's private
-//     folder for the settings file, before the first surface.
+//     setDeviceLanguage(String code), from any thread.
 inline constexpr const char* kEngineNativeClass = "org/tidora/engine/EngineNative";
 // Opens links: static void openLink(String url).
 inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelper";

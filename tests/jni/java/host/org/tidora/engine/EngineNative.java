@@ -4,12 +4,21 @@ package org.tidora.engine;
 public final class EngineNative {
   private EngineNative() {}
 
+  // ---- UI thread, before the surface exists.
+  /** Red, green, blue, alpha, depth, stencil and samples of the surface to make. */
+  public static native int[] surfaceFormat();
+
+  public static native void setDataDir(String dir);
+
+  public static native void setAssetsDir(String dir);
+
   // ---- Render thread.
   public static native void surfaceCreated(int width, int height);
 
   public static native void surfaceChanged(int width, int height);
 
-  public static native void drawFrame();
+  // The frame's time from a monotonic clock (System.nanoTime or the display's frame time).
+  public static native void drawFrame(long frameTimeNanos);
 
   public static native void pause();
 
@@ -29,6 +38,4 @@ public final class EngineNative {
   public static native void keyUp(int keyCode);
 
   public static native void setDeviceLanguage(String code);
-
-  public static native void setDataDir(String dir);
 }
