@@ -167,6 +167,7 @@ void openLinkThroughJava(const std::string& url) {
 void jniglue::install() {
   Runtime::instance();
   Platform::instance().setLinkOpener(openLinkThroughJava);
+  Audio::instance().setSink(makeJavaAudioSink());
 }
 
 }  // namespace eng

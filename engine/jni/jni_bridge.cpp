@@ -132,7 +132,22 @@ std::string dotted(std::string classPath) {
 // The JNI signature that a call with these arguments and this return type needs.
 std::string signatureOf(const std::vector<JavaArg>& args, char result) {
   std::string sig = "(";
-  for (const JavaArg& a : args) sig += a.kind == JavaArg::Kind::Int ? "I" : "Ljava/lang/String;";
+  for (const JavaArg& a : args) {
+    switch (a.kind) {
+      case JavaArg::Kind::Int:
+        sig += 'I';
+        break;
+      case JavaArg::Kind::String:
+        sig += "Ljava/lang/String;";
+        break;
+      case JavaArg::Kind::Bool:
+        sig += 'Z';
+        break;
+      case JavaArg::Kind::Float:
+        sig += 'F';
+        break;
+    }
+  }
   sig += ')';
   sig += result;
   return sig;
@@ -199,6 +214,12 @@ class JniBridge final : public JavaBridge {
     });
   }
 
+  bool callStaticBool(const JavaMethod& m, const std::vector<JavaArg>& args) override {
+    return call(m, args, 'Z', [](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) {
+             return env->CallStaticBooleanMethodA(cls, id, values) ? 1.0f : 0.0f;
+           }) != 0.0f;
+  }
+
  private:
   struct Method {
     jclass cls = nullptr;  // borrowed from classes_
@@ -238,9 +259,18 @@ class JniBridge final : public JavaBridge {
     std::vector<jobject> locals;
     bool ready = true;
     for (std::size_t i = 0; i < args.size() && ready; ++i) {
-      if (args[i].kind == JavaArg::Kind::Int) {
-        values[i].i = args[i].i;
-        continue;
+      switch (args[i].kind) {
+        case JavaArg::Kind::Int:
+          values[i].i = args[i].i;
+          continue;
+        case JavaArg::Kind::Bool:
+          values[i].z = args[i].b ? JNI_TRUE : JNI_FALSE;
+          continue;
+        case JavaArg::Kind::Float:
+          values[i].f = args[i].f;
+          continue;
+        case JavaArg::Kind::String:
+          break;
       }
       jstring s = newJavaString(env, args[i].s);
       if (clearException(env, "a string for ", m.name) || s == nullptr) {

@@ -1,6 +1,8 @@
 // The process-wide Java bridge and the stand-in host.
 #include "eng/java_bridge.h"
 
+#include <cstdio>
+
 #include "eng/services.h"
 
 namespace eng {
@@ -11,10 +13,26 @@ std::unique_ptr<JavaBridge>& bridgeSlot() {
   return bridge;
 }
 
+std::string asJson(const JavaArg& a) {
+  switch (a.kind) {
+    case JavaArg::Kind::Int:
+      return std::to_string(a.i);
+    case JavaArg::Kind::String:
+      return jsonQuote(a.s);
+    case JavaArg::Kind::Bool:
+      return a.b ? "true" : "false";
+    case JavaArg::Kind::Float: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", static_cast<double>(a.f));
+      return text;
+    }
+  }
+  return "null";
+}
+
 std::vector<std::string> argsAsJson(const std::vector<JavaArg>& args) {
   std::vector<std::string> out;
-  for (const JavaArg& a : args)
-    out.push_back(a.kind == JavaArg::Kind::Int ? std::to_string(a.i) : jsonQuote(a.s));
+  for (const JavaArg& a : args) out.push_back(asJson(a));
   return out;
 }
 
@@ -105,6 +123,10 @@ void StandInHost::callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>
 
 float StandInHost::callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) {
   return call(m, args);
+}
+
+bool StandInHost::callStaticBool(const JavaMethod& m, const std::vector<JavaArg>& args) {
+  return call(m, args) != 0.0f;
 }
 
 }  // namespace eng

@@ -115,6 +115,21 @@ void callHost(jclass cls, const char* method) {
   failOnException(e, method);
 }
 
+namespace {
+
+std::vector<std::string> lines(const std::string& joined) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (!joined.empty() && start <= joined.size()) {
+    const std::size_t end = std::min(joined.find('\n', start), joined.size());
+    out.push_back(joined.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> takeCalls() {
   JNIEnv* e = env();
   jmethodID take = e->GetStaticMethodID(host().activity, "takeCalls", "()[B");
@@ -125,14 +140,22 @@ std::vector<std::string> takeCalls() {
   e->GetByteArrayRegion(bytes, 0, static_cast<jsize>(joined.size()),
                         reinterpret_cast<jbyte*>(joined.data()));
   e->DeleteLocalRef(bytes);
-  std::vector<std::string> calls;
-  std::size_t start = 0;
-  while (!joined.empty() && start <= joined.size()) {
-    const std::size_t end = std::min(joined.find('\n', start), joined.size());
-    calls.push_back(joined.substr(start, end - start));
-    start = end + 1;
+  return lines(joined);
+}
+
+std::vector<std::string> takeSounds() {
+  JNIEnv* e = env();
+  jmethodID take = e->GetStaticMethodID(host().helper, "takeSounds", "()Ljava/lang/String;");
+  auto joined = static_cast<jstring>(e->CallStaticObjectMethod(host().helper, take));
+  failOnException(e, "takeSounds");
+  if (joined == nullptr) return {};
+  std::string text;
+  if (const char* chars = e->GetStringUTFChars(joined, nullptr)) {
+    text = chars;
+    e->ReleaseStringUTFChars(joined, chars);
   }
-  return calls;
+  e->DeleteLocalRef(joined);
+  return lines(text);
 }
 
 void setHostScale(float value, bool throwing) {

@@ -32,6 +32,8 @@ JNIEnv* env();
 void callHost(jclass cls, const char* method);
 // The calls the test host recorded since the last take, in order.
 std::vector<std::string> takeCalls();
+// The sound calls the engine's Java helper recorded since the last take, in order.
+std::vector<std::string> takeSounds();
 void setHostScale(float value, bool throwing);
 // Everything the VM printed so far (-Xcheck:jni warnings among it).
 std::string vmOutput();

@@ -20,13 +20,18 @@ struct JavaMethod {
   const void* handle = nullptr;
 };
 
-// Argument kinds the game passes: none, an int, a UTF-8 string.
+// Argument kinds: an int, a UTF-8 string (what the game passes), a boolean and a float (what
+// the engine's sound calls pass).
 struct JavaArg {
-  enum class Kind { Int, String } kind = Kind::Int;
+  enum class Kind { Int, String, Bool, Float } kind = Kind::Int;
   int i = 0;
   std::string s;
-  static JavaArg ofInt(int v) { return {Kind::Int, v, {}}; }
-  static JavaArg ofString(std::string v) { return {Kind::String, 0, std::move(v)}; }
+  bool b = false;
+  float f = 0.0f;
+  static JavaArg ofInt(int v) { return {Kind::Int, v, {}, false, 0.0f}; }
+  static JavaArg ofString(std::string v) { return {Kind::String, 0, std::move(v), false, 0.0f}; }
+  static JavaArg ofBool(bool v) { return {Kind::Bool, 0, {}, v, 0.0f}; }
+  static JavaArg ofFloat(float v) { return {Kind::Float, 0, {}, false, v}; }
 };
 
 class JavaBridge {
@@ -40,6 +45,7 @@ class JavaBridge {
   // Calls check and clear a pending exception afterwards; every local reference is released.
   virtual void callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>& args) = 0;
   virtual float callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) = 0;
+  virtual bool callStaticBool(const JavaMethod& m, const std::vector<JavaArg>& args) = 0;
 };
 
 // The process-wide bridge; the stand-in host until a JNI bridge is installed.
@@ -65,6 +71,8 @@ class StandInHost : public JavaBridge {
                                              const std::string& signature) override;
   void callStaticVoid(const JavaMethod& m, const std::vector<JavaArg>& args) override;
   float callStaticFloat(const JavaMethod& m, const std::vector<JavaArg>& args) override;
+  // True when the handler answers anything but 0.
+  bool callStaticBool(const JavaMethod& m, const std::vector<JavaArg>& args) override;
 
  private:
   struct Def {

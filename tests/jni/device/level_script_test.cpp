@@ -1,7 +1,8 @@
 // The device library as a Java host drives it: the surface attributes asked for before the
 // surface, the data and assets folders handed over, a render thread that makes the surface and
 // draws frames, and a UI thread that sends input. A level script played so through the natives
-// makes exactly the host calls the desktop runner makes for it.
+// makes exactly the host calls the desktop runner makes for it, and plays the same music and
+// effects, with the same ids, through the engine's Java helper.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "script.h"
+#include "shell/Shell_Common.h"
 #include "test_vm.h"
 
 namespace {
@@ -174,6 +176,46 @@ Calls hostCallsOf(const fs::path& trace) {
   return calls;
 }
 
+// The music and effects a runner trace played, as the Java helper records them:
+// "playMusic(file,loop)" and "playEffect(id,file,loop)".
+Calls playedIn(const fs::path& trace) {
+  Calls played;
+  std::ifstream in(trace);
+  auto field = [](const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const std::size_t at = line.find(key) + key.size();
+    const std::size_t end =
+        line[at] == '"' ? line.find('"', at + 1) + 1 : line.find_first_of(",}", at);
+    const std::string value = line.substr(at, end - at);
+    return value.front() == '"' ? unquoted(value) : value;
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"ev\":\"sound\"") == std::string::npos) continue;
+    const std::string op = field(line, "op");
+    if (op == "music") {
+      played.push_back("playMusic(" + field(line, "file") + "," + field(line, "loop") + ")");
+    } else if (op == "effect") {
+      played.push_back("playEffect(" + field(line, "id") + "," + field(line, "file") + "," +
+                       field(line, "loop") + ")");
+    }
+  }
+  return played;
+}
+
+// The praise voice said with a burst is the random source's pick, and the device seeds its source
+// from the clock: any of them stands for any other.
+Calls praiseAsAny(Calls played) {
+  for (std::string& call : played) {
+    for (const shell::Burst_Kind& kind : shell::Burst_Kinds) {
+      const std::string voice = "," + std::string(kind.voice) + ",";
+      if (const std::size_t at = call.find(voice); at != std::string::npos) {
+        call.replace(at, voice.size(), ",(a praise voice),");
+      }
+    }
+  }
+  return played;
+}
+
 // Where two call sequences first part, with the calls around it.
 std::string firstDifference(const Calls& device, const Calls& desktop) {
   std::size_t i = 0;
@@ -221,7 +263,7 @@ TEST_F(DeviceLibrary, GivesTheSurfaceAttributesBeforeTheSurfaceExists) {
   EXPECT_EQ(format, (std::vector<jint>{8, 8, 8, 8, 24, 8, 0}));
 }
 
-TEST_F(DeviceLibrary, PlaysALevelScriptThroughTheNativesWithTheRunnersHostCalls) {
+TEST_F(DeviceLibrary, PlaysALevelScriptThroughTheNativesWithTheRunnersHostCallsAndSounds) {
   const std::string scriptPath = std::string(TIDORA_SOURCE_DIR) + "/runner/scripts/" + kScript;
   std::string error;
   const std::optional<runner::Script> script = runner::loadScript(scriptPath, error);
@@ -239,6 +281,7 @@ TEST_F(DeviceLibrary, PlaysALevelScriptThroughTheNativesWithTheRunnersHostCalls)
   JNIEnv* ui = testvm::env();
   const jclass engine = testvm::host().engine;
   testvm::takeCalls();
+  testvm::takeSounds();
   fs::create_directories(dir_ / "data");
   for (const auto& [native, value] :
        {std::pair{"setDataDir", (dir_ / "data").string()},
@@ -254,8 +297,16 @@ TEST_F(DeviceLibrary, PlaysALevelScriptThroughTheNativesWithTheRunnersHostCalls)
     playThroughTheNatives(*script, render);
   }
   const Calls device = testvm::takeCalls();
+  Calls played;
+  for (const std::string& call : testvm::takeSounds()) {
+    if (call.rfind("playMusic(", 0) == 0 || call.rfind("playEffect(", 0) == 0) {
+      played.push_back(call);
+    }
+  }
 
   EXPECT_EQ(firstDifference(device, desktop), "");
+  EXPECT_EQ(firstDifference(praiseAsAny(played), praiseAsAny(playedIn(trace))), "");
+  EXPECT_GT(played.size(), 20u);
   EXPECT_NE(std::find(device.begin(), device.end(), "showRatingBarDialog()"), device.end())
       << "the level was not finished";
   const std::string output = testvm::vmOutput();

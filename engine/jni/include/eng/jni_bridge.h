@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "eng/java_bridge.h"
+#include "eng/services.h"
 
 namespace eng {
 
@@ -21,7 +22,8 @@ namespace eng {
 //     pixels from the view's top left, keyDown / keyUp(int androidKeyCode) and
 //     setDeviceLanguage(String code), from any thread.
 inline constexpr const char* kEngineNativeClass = "org/tidora/engine/EngineNative";
-// Opens links: static void openLink(String url).
+// Opens links (static void openLink(String url)) and plays sound: its static methods are listed
+// in java_audio.cpp.
 inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelper";
 
 // Makes the bridge over a running VM; call it from the library's load hook, on the thread that
@@ -29,8 +31,12 @@ inline constexpr const char* kEngineHelperClass = "org/tidora/engine/EngineHelpe
 // then serves every lookup: a thread attached from native code, such as the frame thread, would
 // otherwise see only the system classes. Without the anchor the loading thread's context class
 // loader is used, and failing that plain FindClass. It also readies the engine's natives: the
-// runtime is made here, on the loading thread, and links open through kEngineHelperClass.
+// runtime is made here, on the loading thread, and links and sound go through kEngineHelperClass.
 std::unique_ptr<JavaBridge> makeJniBridge(JavaVM* vm, JNIEnv* loadEnv, const char* anchorClassPath);
+
+// Music and effects through the static methods of kEngineHelperClass (see java_audio.cpp);
+// makeJniBridge installs one in the audio facade.
+std::unique_ptr<AudioSink> makeJavaAudioSink();
 
 // The VM of the last bridge made (null before).
 JavaVM* jniJavaVM();
