@@ -100,6 +100,13 @@ std::string javaText(JNIEnv* env, jstring s) {
   return text;
 }
 
+// A folder the Java side names before the first surface, kept for the launch.
+void keepFolder(JNIEnv* env, jstring dir, std::string InputState::*folder) {
+  std::string text = javaText(env, dir);
+  std::lock_guard<std::mutex> lock(g_input.mutex);
+  g_input.*folder = std::move(text);
+}
+
 // Frame-thread work common to every surface and frame call.
 void syncFromPlatform() {
   applyPendingLanguage();
@@ -286,21 +293,13 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_resume(JNIEnv*, jclas
 // The app's private data folder (Context.getFilesDir()); call before the first surface.
 JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setDataDir(JNIEnv* env, jclass,
                                                                       jstring dir) {
-  guarded("setDataDir", [&] {
-    std::string text = eng::javaText(env, dir);
-    std::lock_guard<std::mutex> lock(eng::g_input.mutex);
-    eng::g_input.dataDir = std::move(text);
-  });
+  guarded("setDataDir", [&] { eng::keepFolder(env, dir, &eng::InputState::dataDir); });
 }
 
 // The folder of the game's assets, with its manifest.txt; call before the first surface.
 JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_setAssetsDir(JNIEnv* env, jclass,
                                                                         jstring dir) {
-  guarded("setAssetsDir", [&] {
-    std::string text = eng::javaText(env, dir);
-    std::lock_guard<std::mutex> lock(eng::g_input.mutex);
-    eng::g_input.assetsDir = std::move(text);
-  });
+  guarded("setAssetsDir", [&] { eng::keepFolder(env, dir, &eng::InputState::assetsDir); });
 }
 
 // Java's language code for the device (Locale.getLanguage()); null counts as none.
