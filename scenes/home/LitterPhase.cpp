@@ -48,10 +48,8 @@ void LitterPhase::Pick(Point p) {
   // has come to rest.
   const Point q = data_.pick_in_bin_space ? In_Bin_Layer(p) : p;
   for (eng::Sprite* item : items_) {
-    if (item->tag() != 1 || !item->bounds().contains(q)) continue;
-    shell::Play_Effect("Tap.mp3");
+    if (!PlayScene::Tap_Step(item, q)) continue;
     item->place(q);
-    item->setTag(2);
     if (data_.hide_hint_on_pick) scene_->Hint_Hide();
     if (data_.pick_hint_after > 0.0f) {
       scene_->Hint_Later(data_.pick_hint_after, drop_target_, data_.hint);

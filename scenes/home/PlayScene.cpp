@@ -258,6 +258,13 @@ void PlayScene::Level_End() {
   });
 }
 
+bool PlayScene::Tap_Step(eng::Node* target, Point p) {
+  if (target == nullptr || target->tag() != 1 || !target->bounds().contains(p)) return false;
+  shell::Play_Effect("Tap.mp3");
+  target->setTag(2);
+  return true;
+}
+
 void PlayScene::Tool_Exit(eng::Sprite* sprite, float duration, Point to) {
   Move(sprite, eng::backInOut(eng::glideTo(duration, to)));
 }

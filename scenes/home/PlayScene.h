@@ -106,6 +106,10 @@ class PlayScene : public eng::Pane {
   // The last task is done: opens the scene's panel unless it is open, and 0.5 s later asks the
   // host for a rating while the user has not rated yet.
   void Level_End();
+  // The tap on a ready thing: when `target` is ready (state tag 1) and p falls in its box, the tap
+  // sound plays and it is taken (tag 2); false, with nothing done, otherwise. The caller does
+  // what the tap starts.
+  static bool Tap_Step(eng::Node* target, eng::Point p);
   // Moves a sprite to a window point under a back-in-out ease.
   void Tool_Exit(eng::Sprite* sprite, float duration, eng::Point to);
   // The one way a scene moves a node: a new move stops the node's earlier moves (those started

@@ -156,9 +156,7 @@ void BasketBall_View::Litter_Done() {
 // --- the floor ---
 
 void BasketBall_View::Floor_Began(Point p) {
-  if (Floor_Cleaner->tag() != 1 || !Floor_Cleaner->bounds().contains(p)) return;
-  shell::Play_Effect("Tap.mp3");
-  Floor_Cleaner->setTag(2);
+  if (!Tap_Step(Floor_Cleaner, p)) return;
   setMask();
   Floor_Cleaner->stopActions();  // taken on its way in, it stays in the finger
   Floor_Cleaner->place(p);

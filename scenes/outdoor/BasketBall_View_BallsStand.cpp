@@ -220,9 +220,7 @@ void BasketBall_View::Stand_Began(Point p) {
   }
   for (std::size_t i = 0; i < Slats.size(); ++i) {
     eng::Sprite* slat = Slats[i];
-    if (slat->tag() != 1 || !slat->bounds().contains(p)) continue;
-    shell::Play_Effect("Tap.mp3");
-    slat->setTag(2);
+    if (!Tap_Step(slat, p)) continue;
     slat->animate(eng::fadeDown(0.5f));
     Hint_Hide();
     Stand_Bob(i + 1 < Slats.size() ? static_cast<eng::Node*>(Slats[i + 1]) : Net);
@@ -230,9 +228,7 @@ void BasketBall_View::Stand_Began(Point p) {
   }
   const bool slats_off =
       std::all_of(Slats.begin(), Slats.end(), [](const eng::Sprite* s) { return s->tag() == 2; });
-  if (slats_off && Net->tag() == 1 && Net->bounds().contains(p)) {
-    shell::Play_Effect("Tap.mp3");
-    Net->setTag(2);
+  if (slats_off && Tap_Step(Net, p)) {
     Net->setPicture("Tidora_basketball_stand_Jali.png");
     Net->place(shell::Design(kNewNetAt));
     Move(Stand_Tool, eng::backInOut(eng::glideTo(1.0f, shell::Design(kStandToolHome))));

@@ -116,12 +116,7 @@ bool Garden_View::Open_Hot_Spot(Point p) {
       &Garden_View::Create_Level_4, &Garden_View::Create_Level_5, &Garden_View::Create_Level_6};
   for (int n = 1; n <= Sub_Level_Count; ++n) {
     eng::Sprite* spot = Hot_Spot(n);
-    if (Done_Marks[n - 1] || n != Next_Sub_Level || spot->tag() != 1 ||
-        !spot->bounds().contains(p)) {
-      continue;
-    }
-    shell::Play_Effect("Tap.mp3");
-    spot->setTag(2);
+    if (Done_Marks[n - 1] || n != Next_Sub_Level || !Tap_Step(spot, p)) continue;
     Hint_Hide();
     const Builder build = kBuilders[n - 1];
     (this->*build)(0);
@@ -195,9 +190,7 @@ void Garden_View::Pop_Close(PopCloseUp& close_up) {
 
 bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode,
                             const std::vector<std::string>& frames) {
-  if (tool == nullptr || tool->tag() != 1 || !tool->bounds().contains(p)) return false;
-  shell::Play_Effect("Tap.mp3");
-  tool->setTag(2);
+  if (!Tap_Step(tool, p)) return false;
   Hide(Panel_Hint_Hand);
   Hint_Over(hint_at);
   if (!frames.empty()) Loop_Frames(tool, frames);
@@ -208,13 +201,6 @@ bool Garden_View::Take_Tool(eng::Sprite* tool, Point p, Point hint_at, int mode,
 
 void Garden_View::Glide_To(eng::Sprite* tool, Design_Point at) {
   Move(tool, eng::glideTo(0.5f, shell::Design(at)));
-}
-
-bool Garden_View::Tap_Step(eng::Sprite* target, Point p) {
-  if (target == nullptr || target->tag() != 1 || !target->bounds().contains(p)) return false;
-  shell::Play_Effect("Tap.mp3");
-  target->setTag(2);
-  return true;
 }
 
 bool Garden_View::Drag_Onto(eng::Sprite* tool, Point p, const eng::Node* target) {

@@ -57,8 +57,6 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   // A tool with `frames` plays them over and over from then on.
   bool Take_Tool(eng::Sprite* tool, eng::Point p, eng::Point hint_at, int mode,
                  const std::vector<std::string>& frames = {});
-  // Tap step: a ready target under p is tapped (tag 2). The caller starts its chain.
-  bool Tap_Step(eng::Sprite* target, eng::Point p);
   // Tool drag: the tool follows the finger; true while it is in use (tag 2) and its box meets
   // the target's box.
   bool Drag_Onto(eng::Sprite* tool, eng::Point p, const eng::Node* target);

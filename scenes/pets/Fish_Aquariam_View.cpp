@@ -423,11 +423,9 @@ void Fish_Aquariam_View::Touch_Began(Point p, eng::Finger*) {
 
 void Fish_Aquariam_View::Take(const Pick& pick, Point p) {
   eng::Sprite* tool = Tool_Sprite(pick.tool);
-  if (tool->tag() != 1 || !tool->bounds().contains(p)) return;
-  shell::Play_Effect("Tap.mp3");
+  if (!Tap_Step(tool, p)) return;
   // Taken while it still comes in: the finger holds it from now on.
   Move(tool, eng::pauseFor(0.0f));
-  tool->setTag(2);
   if (pick.idle_stage) Stage = Stage_None;
   Drag_Mode = pick.drag_mode;
   Hint_Off(Tool_Hint);
@@ -438,9 +436,7 @@ void Fish_Aquariam_View::Take(const Pick& pick, Point p) {
 void Fish_Aquariam_View::Tap_Decoration(const Decor_Move& move, Point p) {
   for (int k = 0; k < Decoration_Count; ++k) {
     eng::Sprite* decoration = Decorations[k];
-    if (decoration->tag() != 1 || !decoration->bounds().contains(p)) continue;
-    shell::Play_Effect("Tap.mp3");
-    decoration->setTag(2);
+    if (!Tap_Step(decoration, p)) continue;
     const Point to = move.to_stand ? shell::Design(kStandSlot[k]) : Decoration_Home[k];
     decoration->animate(
         eng::together(eng::growTo(0.5f, move.scale * shell::Fx(), move.scale * shell::Fy()),

@@ -200,10 +200,8 @@ void Fish_Treatment_View::Touch_Began(Point p, eng::Finger*) {
   if (fish_ == nullptr || Stage < 1 || Stage > Tool_Count) return;
   const int k = Stage;
   eng::Sprite* tool = Tools[k - 1];
-  if (tool->tag() != 1 || !tool->bounds().contains(p)) return;
-  shell::Play_Effect("Tap.mp3");
+  if (!Tap_Step(tool, p)) return;
   Drag_Mode = k;
-  tool->setTag(2);
   tool->place(p);
   const treatment::Tool_Step& step = Step_Of(k);
   if (step.pick_picture != nullptr) tool->setPicture(step.pick_picture);
