@@ -82,7 +82,7 @@ void Garden_View::Litter_Binned() {
   Litter.End(1.0f);
   Hide(Second_Hint_Hand);
   Run_Later(1.8f, [this] {
-    Stage = 1;
+    Stage = First_Stage;
     Next_Sub_Level = 1;
   });
   // Skipped when the hot-spot has been tapped in the meantime.
@@ -305,7 +305,7 @@ void Garden_View::Point_To_Next_Hot_Spot(bool mark_done) {
   if (n < 1 || n >= Sub_Level_Count) return;
   Hint_At(Hot_Spot(n + 1));
   if (mark_done) Done_Marks[n - 1] = true;
-  Stage = 1;
+  Stage = First_Stage;
   Next_Sub_Level = n + 1;
 }
 

@@ -39,6 +39,8 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
 
   static constexpr int Sub_Level_Count = 6;
   static constexpr int None = 100;  // no stage, no drag mode, no next sub-level
+  // Every sub-level opens at its own stage 1: it is set once the next hot-spot is offered.
+  static constexpr int First_Stage = 1;
 
   // Builders (the float is ignored).
   void Create_GarBauge(float);
@@ -109,7 +111,7 @@ class Garden_View : public PlayScene, public Scene_Factories<Garden_View> {
   }
 
   // The end of a sub-level: the hand on the next hot-spot, which alone answers from now on
-  // (stage 1); sub-levels 1 to 4 also set their done mark. Then its close-up shrinks away.
+  // (First_Stage); sub-levels 1 to 4 also set their done mark. Then its close-up shrinks away.
   void Sub_Level_End();
   void Point_To_Next_Hot_Spot(bool mark_done);
   void Close_Sub_Level();
