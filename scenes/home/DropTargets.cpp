@@ -77,7 +77,7 @@ int DropRow::Pick(Point p) {
   if (data_.preview_on_pick) Preview(k);
   scene_->Hint_At(places_[k].target);
   scene_->Drag_Mode = data_.drag_mode;
-  scene_->Stage = 100;
+  scene_->Stage = PlayScene::Idle;
   return k;
 }
 
@@ -123,7 +123,7 @@ void DropRow::Drop(int k) {
   scene_->Burst_On(burst_at);
   int& count = counter_ != nullptr ? *counter_ : own_count_;
   ++count;
-  if (data_.idle_after_drop) scene_->Drag_Mode = 100;
+  if (data_.idle_after_drop) scene_->Drag_Mode = PlayScene::Idle;
 
   if (count < Count()) {
     scene_->Stage = data_.stage;
@@ -131,7 +131,7 @@ void DropRow::Drop(int k) {
     if (next >= 0) scene_->Hint_At(items_[next]);
     return;
   }
-  scene_->Drag_Mode = 100;
+  scene_->Drag_Mode = PlayScene::Idle;
   scene_->Hint_Hide();
   if (on_done) on_done();
 }
@@ -153,7 +153,7 @@ int HintDrop::Pick(Point p) {
   const Point at = shell::Design(data_.point);
   scene_->Hint_Run_Action(scene_->Hint_Hand, at.x, at.y);
   scene_->Drag_Mode = data_.drag_mode;
-  scene_->Stage = 100;
+  scene_->Stage = PlayScene::Idle;
   return k;
 }
 
@@ -162,7 +162,7 @@ int HintDrop::Follow(Point p) {
   eng::Sprite* item = items_[held_];
   item->place(p);
   if (item->tag() != 2 || !Drop_Meets(item, scene_->Hint_Hand)) return -1;
-  scene_->Drag_Mode = 100;
+  scene_->Drag_Mode = PlayScene::Idle;
   scene_->Hint_Hide();
   if (on_drop) on_drop(held_);
   return held_;

@@ -37,7 +37,7 @@ void FiveToolScene::Init_Values() {
     Dust_Count[k] = static_cast<int>(data_.dust[k].size());
     Done_Counter[k] = 0;
   }
-  Stage = data_.first_tool_after < 0.0f ? 1 : 100;
+  Stage = data_.first_tool_after < 0.0f ? 1 : Idle;
   Drag_Mode = 0;
 }
 
@@ -139,7 +139,7 @@ void FiveToolScene::One_Touch_Done(int k, int i) {
 }
 
 void FiveToolScene::Tool_Finished(int k) {
-  Drag_Mode = 100;
+  Drag_Mode = Idle;
   if (data_.stop_sound_on_finish) Work_Sound_Stop();
   Finger_Sprite->animate(eng::inOrder(
       eng::pauseFor(1.0f), eng::glideTo(0.5f, Point(1500.0f * shell::Fx(), Finger_Sprite->y()))));

@@ -162,13 +162,16 @@ class PlayScene : public eng::Pane {
   static int First_Ready(const std::vector<eng::Sprite*>& row);
 
   // --- shared state (state tags: 1 ready, 2 taken, 3/4 later drops, 100 finished) ---
+  // The stage that accepts nothing and the drag mode that holds nothing, for the shared
+  // mechanics and the scenes whose states are numbers rather than names of their own.
+  static constexpr int Idle = 100;
   eng::Extent Window_Size;
   eng::Extent Visible_Size;
   eng::Sprite* Background = nullptr;
   eng::Sprite* Finger_Sprite = nullptr;
   eng::Sprite* Hint_Hand = nullptr;
-  int Stage = 0;      // which tap or pick-up is accepted next; 100: none
-  int Drag_Mode = 0;  // what the finger holds; 100: nothing
+  int Stage = 0;      // which tap or pick-up is accepted next; Idle: none
+  int Drag_Mode = 0;  // what the finger holds; Idle: nothing
   eng::Point Burst_Point;
 
  protected:

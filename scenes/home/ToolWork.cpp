@@ -50,7 +50,7 @@ int OneTouch::Touch(PlayScene& scene, Point p, const std::vector<eng::Sprite*>& 
   if (hit < 0) return -1;
 
   eng::Sprite* spot = spots[hit];
-  scene.Drag_Mode = 100;
+  scene.Drag_Mode = PlayScene::Idle;
   spot->setTag(100);
   finger->place(spot->position() + offset);
   if (motion) {

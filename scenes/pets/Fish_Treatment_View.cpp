@@ -245,7 +245,7 @@ void Fish_Treatment_View::Touch_Moved(Point p, eng::Finger*) {
       {Work::Inject, &Fish_Treatment_View::Inject},
   };
 
-  // Drag mode 100 (a target's action plays, or the step is over) and 0 do nothing.
+  // Drag mode Idle (a target's action plays, or the step is over) and 0 do nothing.
   if (fish_ == nullptr || Drag_Mode < 1 || Drag_Mode > Tool_Count) return;
   const int k = Drag_Mode;
   eng::Sprite* tool = Tools[k - 1];
@@ -275,7 +275,7 @@ void Fish_Treatment_View::Complete_Step(int k) {
   const treatment::Tool_Step& step = Step_Of(k);
   eng::Sprite* tool = Tools[k - 1];
   if (step.stops_work_sound) Work_Sound_Stop();
-  Drag_Mode = 100;
+  Drag_Mode = Idle;
   tool->stopActions();
   if (step.burst_at_once) Burst_On(Fish_Sprite);
   Run_Later(step.leave_after, [this, k, tool, burst = !step.burst_at_once] {
@@ -290,7 +290,7 @@ void Fish_Treatment_View::Complete_Step(int k) {
 
 void Fish_Treatment_View::Inject(int, eng::Sprite* syringe) {
   if (!Drop_Meets(syringe, Fish_Sprite)) return;
-  Drag_Mode = 100;
+  Drag_Mode = Idle;
   // The moves and frames run beside the chain's delays: the burst and the hand-over come 5 s
   // after the contact.
   Run_Chain({

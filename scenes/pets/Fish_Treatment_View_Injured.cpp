@@ -36,7 +36,7 @@ void Fish_Treatment_View::Ointment(int k, eng::Sprite* tube) {
     if (streak->tag() != 1 || !Drop_Meets(tube, streak)) continue;
     Hint_Off(Target_Hint);
     streak->setTag(2);
-    Drag_Mode = 100;
+    Drag_Mode = Idle;
     tube->place(shell::Design(fish_->squeeze[i]));
     const float m = shell::Mean_Scale();
     Run_Chain({
@@ -71,7 +71,7 @@ void Fish_Treatment_View::Bandage(int k, eng::Sprite* tool) {
     if (patch->tag() != 1 || !Drop_Meets(tool, patch)) continue;
     Hint_Off(Target_Hint);
     patch->setTag(2);
-    Drag_Mode = 100;
+    Drag_Mode = Idle;
     shell::Play_Effect("band_aid_add.mp3");
     // Three rotations started together: the last one, back to upright, wins. The patch is
     // counted in the place step, so the step completes on the next move.

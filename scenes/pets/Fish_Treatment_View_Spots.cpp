@@ -9,7 +9,7 @@ void Fish_Treatment_View::Touch(int k, eng::Sprite* tool) {
   const treatment::Family& family = *fish_->family;
   for (eng::Sprite* spot : Touch_Spots) {
     if (spot->tag() != 1 || !Drop_Meets(tool, spot)) continue;
-    Drag_Mode = 100;
+    Drag_Mode = Idle;
     Hint_Off(Target_Hint);
     spot->setTag(2);
     tool->place(spot->position() + family.beside);
