@@ -29,7 +29,6 @@ class Court : public testkit::LevelTest<BasketBall_View> {
     c = scene;
   }
 
-  void Drag(Point from, Point to) { game.h().drag(from, to, 0.5); }
   Point Hand() { return c->Hint_Hand->position(); }
   // The hint hand's box lies wholly inside the window.
   bool Hand_On_Screen() {

@@ -51,8 +51,6 @@ class DogLevel : public testkit::LevelTest<Dog> {
   }
   // A tool whose work is over taken again (`from`) and worked for half a second.
   void Retake(Point from, Point at) { Work(from, at, Never, 30); }
-  // One drag, one move a frame.
-  void Drag(Point from, Point to) { game.h().drag(from, to, 0.5); }
   std::size_t Nodes(const std::string& picture) { return game.h().findByPicture(picture).size(); }
   // The scene's hand shows beside a target, between `near` and `far` left of it, on its level.
   bool Hint_Beside(const eng::Node* target, float near, float far) {

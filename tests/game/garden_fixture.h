@@ -26,8 +26,6 @@ class GardenTest : public testkit::LevelTest<Garden_View> {
   // Settings a test needs before the level starts.
   virtual void Before_Entering() {}
 
-  void Drag(Point from, Point to) { game.h().drag(from, to, 0.5); }
-  void Drag(const eng::Node* from, Point to) { Drag(At(from), to); }
   // Down at `at`, `moves` moves 4 to either side of it (one a frame), up.
   void Stroke(Point at, int moves) {
     game.h().down(at.x, at.y);

@@ -25,7 +25,6 @@ class Kitchen : public testkit::LevelTest<Kitchen_View> {
     k = scene;
   }
 
-  void Drag(Point from, Point to) { game.h().drag(from, to, 0.5); }
   // One stroke to and fro across a spot, long enough to wipe it clean.
   void Rub(Point centre, float reach) { testkit::rub(game.h(), centre, reach, 8, 2.5); }
 

@@ -45,7 +45,7 @@ class LevelTest : public ::testing::Test {
   void Bin_All(const LitterPhase& litter) {
     game.seconds(3.0);
     for (int i = 0; i < litter.Count(); ++i) {
-      game.h().drag(At(litter.Item(i)), At(litter.Drop_Target()), 0.5);
+      Drag(litter.Item(i), At(litter.Drop_Target()));
       EXPECT_EQ(litter.Item(i)->tag(), 100) << "litter " << i + 1;
     }
     EXPECT_EQ(litter.Done(), litter.Count());
@@ -53,6 +53,9 @@ class LevelTest : public ::testing::Test {
 
   eng::Point At(const eng::Node* n) { return game.h().worldCentre(n); }
   void Tap(const eng::Node* n) { tapOn(game.h(), n); }
+  // A half-second drag, from a point or from the centre of what is there.
+  void Drag(eng::Point from, eng::Point to) { game.h().drag(from, to, 0.5); }
+  void Drag(const eng::Node* from, eng::Point to) { Drag(At(from), to); }
 
   // Since the level's scene began to run: bursts, the point of burst i, plays of an effect.
   std::size_t Bursts() { return game.rec().bursts.size() - bursts0_; }
