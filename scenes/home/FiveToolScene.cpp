@@ -123,17 +123,7 @@ void FiveToolScene::One_Touch_Done(int k, int i) {
   data_.one_touch[k - 3].Give_Back(*this, k);
   const int done = ++Done_Counter[k - 1];
   Burst_On(Dust[k - 1][i]);
-  switch (k) {
-    case 3:
-      eng::logf("Tool_3_Complete_counter=%d", done);
-      break;
-    case 4:
-      eng::logf("Tool_4_Complete_counter=%d", done);
-      break;
-    default:
-      eng::logf("Tool_5_Complete_counter=%d", done);
-      break;
-  }
+  eng::logf("Tool_%d_Complete_counter=%d", k, done);
   Next_Spot_Hint(k);
   if (done == Dust_Count[k - 1]) Tool_Finished(k);
 }
