@@ -3,7 +3,7 @@
 set -eu
 PKGS="cmake g++ make pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev libfreetype-dev
   libpugixml-dev fonts-dejavu-core openjdk-17-jdk-headless
   clang-format clang-tidy python3"
 missing=""

@@ -14,6 +14,7 @@
 #include "eng/runtime.h"
 #include "eng/services.h"
 #include "eng/sprite.h"
+#include "eng_media/pictures.h"
 #include "engine_glue.h"
 
 namespace eng {
@@ -84,6 +85,7 @@ void prepareLaunch() {
     PictureCatalogue& pictures = PictureCatalogue::instance();
     pictures.setAssetsDir(assetsDir);
     pictures.loadManifest(assetsDir + "/manifest.txt");
+    media::installPictures();
   }
   Random::instance().seed(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

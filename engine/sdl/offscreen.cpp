@@ -1,6 +1,7 @@
 // Frames drawn with SDL's software renderer onto a surface: no display, same pixels every run.
-#include <SDL_image.h>
+#include <cstring>
 
+#include "eng_media/pictures.h"
 #include "eng_sdl/media.h"
 #include "sdl_internal.h"
 
@@ -60,11 +61,22 @@ bool Offscreen::savePng(const std::string& path, std::string* error) const {
     if (error) *error = "no off-screen surface";
     return false;
   }
-  if (IMG_SavePNG(impl_->surface.get(), path.c_str()) != 0) {
-    if (error) *error = IMG_GetError();
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(impl_->surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) {
+    if (error) *error = SDL_GetError();
     return false;
   }
-  return true;
+  media::Bitmap b;
+  b.width = rgba->w;
+  b.height = rgba->h;
+  b.rgba.resize(static_cast<std::size_t>(b.width) * b.height * 4);
+  for (int y = 0; y < b.height; ++y) {
+    std::memcpy(
+        b.rgba.data() + static_cast<std::size_t>(y) * b.width * 4,
+        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+        static_cast<std::size_t>(b.width) * 4);
+  }
+  return media::writePng(path, b, error);
 }
 
 }  // namespace eng::sdl

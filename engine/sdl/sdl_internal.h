@@ -2,7 +2,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "eng/renderer.h"
 #include "eng/runtime.h"
 #include "eng/scene.h"
+#include "eng_media/pictures.h"
 
 namespace eng::sdl {
 
@@ -30,42 +30,22 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-// Pictures by name: the file under the assets folder when it loads, else a placeholder. Surfaces
-// are RGBA32 with straight alpha; every name is looked up once.
+// A copy of the bitmap, RGBA32 with straight alpha.
+SurfacePtr surfaceOf(const media::Bitmap& b);
+
+// The shared picture store's pictures as surfaces (RGBA32, straight alpha), each made once.
 class Pictures {
  public:
   static Pictures& instance();
   // Never null.
   SDL_Surface* surface(const std::string& name);
-  // Premultiplied copy of surface(name), for render textures.
-  PixelImagePtr pixels(const std::string& name);
-  // A real file's size (nullopt when the file is absent or unreadable).
-  std::optional<Extent> probe(const std::string& path);
   void clear();
 
  private:
-  struct Entry {
-    SurfacePtr surface;
-    PixelImagePtr pixels;
-  };
-  SDL_Surface* loadFile(const std::string& path);
-  std::unordered_map<std::string, SurfacePtr> files_;  // by path; null: absent
-  std::unordered_map<std::string, Entry> byName_;
+  std::unordered_map<std::string, SurfacePtr> byPath_;
 };
 
-// TrueType fonts by (file, pixel size), with the fallback font for names we do not ship.
-class Fonts {
- public:
-  static Fonts& instance();
-  ~Fonts() { clear(); }
-  TTF_Font* get(const std::string& fontFile, int px);
-  void clear();
-
- private:
-  std::map<std::pair<std::string, int>, TTF_Font*> open_;
-};
-
-// Renders a text line (or lines, centred) in white; null when no font can be had.
+// A label's text (its lines centred) in white; null when no font can be had.
 SurfacePtr renderText(const std::string& text, const std::string& fontFile, int px);
 
 // Draws node trees onto an SDL renderer's current target. Design space has y up; the target is

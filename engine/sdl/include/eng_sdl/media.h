@@ -19,10 +19,6 @@ void initMedia();
 // Frees cached pictures and fonts (they are read again on demand).
 void clearMediaCaches();
 
-// The font file a label naming `fontFile` is drawn with: the file under the assets folder (or its
-// fonts/ folder) when it exists, else DejaVu Sans. Empty when no usable font exists at all.
-std::string resolveFont(const std::string& fontFile);
-
 // Frames drawn as the window draws them, onto an off-screen surface with SDL's software
 // renderer. Needs no display; the same tree gives the same pixels on every run.
 class Offscreen {

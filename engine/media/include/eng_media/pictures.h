@@ -1,0 +1,63 @@
+// Pictures for every drawing back-end (the desktop's SDL drawing, the device's GLES drawing):
+// PNG and JPEG files read with libpng and libjpeg, which build for a device as well, and the
+// placeholders that stand in for pictures we do not have. No SDL, no JNI.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "eng/canvas.h"
+
+namespace eng::media {
+
+// Straight (not premultiplied) RGBA, 4 bytes a pixel, top row first.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool opaque() const;
+};
+
+// Reads a PNG or JPEG file, told apart by its first bytes. Nullopt when it cannot be read, with
+// the reason in `error`.
+std::optional<Bitmap> readPictureFile(const std::string& path, std::string* error = nullptr);
+// The picture's size from the file's header, without decoding it.
+std::optional<Extent> pictureFileSize(const std::string& path);
+bool writePng(const std::string& path, const Bitmap& bitmap, std::string* error = nullptr);
+
+// The colour of the premultiplied copy: c * a / 255, rounded.
+PixelImagePtr premultiplied(const Bitmap& bitmap);
+
+// Pictures by name, each looked up once: the file under the picture catalogue's assets folder
+// when it reads, else a placeholder of the declared size (a rectangle in the name's colour with
+// a darker rim and the name written on it). Frame thread only.
+class PictureStore {
+ public:
+  static PictureStore& instance();
+  // Never empty.
+  const Bitmap& bitmap(const std::string& name);
+  // Premultiplied, for render textures.
+  PixelImagePtr pixels(const std::string& name);
+  // A real file's size (nullopt when the file is absent or unreadable).
+  std::optional<Extent> probe(const std::string& path);
+  void clear();
+
+ private:
+  struct Entry {
+    Bitmap bitmap;
+    PixelImagePtr pixels;
+  };
+  Entry& entry(const std::string& name);
+  std::unordered_map<std::string, Entry> byPath_;
+  std::unordered_map<std::string, std::optional<Extent>> sizes_;  // by path; nullopt: none
+};
+
+// Installs the store as the picture catalogue's probe (files give their own size) and as the
+// source of render textures' pictures. Safe to call again, for instance after the catalogue was
+// reset.
+void installPictures();
+
+}  // namespace eng::media
