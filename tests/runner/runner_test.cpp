@@ -51,9 +51,11 @@ class RunnerTest : public ::testing::Test {
     return dir_ / name;
   }
 
-  // Runs the runner with the given arguments; `env` entries replace or add variables.
+  // Runs the runner with the given arguments; `env` entries replace or add variables. A
+  // cross-built runner runs under its emulator.
   Outcome run(std::vector<std::string> args, std::vector<std::string> env = {}) {
     args.insert(args.begin(), TIDORA_RUNNER);
+    if (*TIDORA_RUNNER_EMULATOR) args.insert(args.begin(), TIDORA_RUNNER_EMULATOR);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -77,7 +79,7 @@ class RunnerTest : public ::testing::Test {
     posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
     pid_t pid = 0;
     Outcome r;
-    if (posix_spawn(&pid, TIDORA_RUNNER, &fa, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -1,9 +1,12 @@
 # Runs one input script through the headless runner and checks what it left behind.
-# Arguments: -DRUNNER=<runner> -DSCRIPT=<script file> -DOUT=<folder for trace and shots>
+# Arguments: -DRUNNER=<runner> -DSCRIPT=<script file> -DOUT=<folder for trace and shots>,
+# optionally -DEMULATOR=<command that runs the runner> and -DREFERENCE=<another build's folder
+# for the same script, whose trace and shots this run must match>.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 execute_process(
-  COMMAND ${RUNNER} --headless --script ${SCRIPT} --trace ${OUT}/trace.jsonl --shot-dir ${OUT}
+  COMMAND ${emulator} ${RUNNER} --headless --script ${SCRIPT} --trace ${OUT}/trace.jsonl --shot-dir ${OUT}
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
@@ -45,3 +48,32 @@ if(expected AND NOT seen STREQUAL expected)
   message(FATAL_ERROR "screens of ${SCRIPT}:\n  expected ${expected}\n  seen     ${seen}")
 endif()
 message(STATUS "${SCRIPT}: screens ${seen}")
+
+if(NOT REFERENCE)
+  return()
+endif()
+if(NOT EXISTS ${REFERENCE}/trace.jsonl)
+  message(FATAL_ERROR "${SCRIPT}: no run to match in ${REFERENCE}: run that build's "
+                      "runner_script tests first")
+endif()
+# A reference older than the sources differs for that reason alone: rerun it after a change.
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${REFERENCE}/trace.jsonl
+                        ${OUT}/trace.jsonl RESULT_VARIABLE differs)
+if(differs)
+  execute_process(COMMAND diff ${REFERENCE}/trace.jsonl ${OUT}/trace.jsonl
+                  COMMAND head -n 20 OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "${SCRIPT}: the trace differs from the one in ${REFERENCE}:\n${diff}")
+endif()
+file(GLOB ours RELATIVE ${OUT} ${OUT}/*.png)
+file(GLOB theirs RELATIVE ${REFERENCE} ${REFERENCE}/*.png)
+if(NOT ours STREQUAL theirs)
+  message(FATAL_ERROR "${SCRIPT}: screenshots ${ours}, in ${REFERENCE} ${theirs}")
+endif()
+foreach(shot IN LISTS ours)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${REFERENCE}/${shot} ${OUT}/${shot}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${SCRIPT}: ${shot} differs from the one in ${REFERENCE}")
+  endif()
+endforeach()
+message(STATUS "${SCRIPT}: trace and screenshots match ${REFERENCE}")
