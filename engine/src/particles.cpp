@@ -267,7 +267,9 @@ void Emitter::emitOne() {
     float a = unit() * 360.0f * kRad;
     p.pos = Point(std::cos(a), std::sin(a)) * d.spawnRadius;
   }
-  p.pos = p.pos + Point(d.spawnAreaX * spread(), d.spawnAreaY * spread());
+  // Drawn in this order with every compiler, which a call's arguments are not.
+  const float areaX = spread(), areaY = spread();
+  p.pos = p.pos + Point(d.spawnAreaX * areaX, d.spawnAreaY * areaY);
   float dir = (d.direction + d.directionVariance * spread()) * kRad;
   float speed = d.speed + d.speedVariance * spread();
   p.vel = Point(std::cos(dir), std::sin(dir)) * speed;
