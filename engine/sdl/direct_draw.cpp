@@ -17,7 +17,7 @@ namespace {
 constexpr float kDegreesPerRadian = 57.2957795f;
 
 SDL_Texture* textureFrom(SDL_Renderer* r, SDL_Surface* s) {
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, kTextureFormat, 0));
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb ? argb.get() : s);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
@@ -117,7 +117,7 @@ struct DirectDraw::Impl : Renderer {
   }
 
   SDL_Texture* whiteTexture() {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kTextureFormat));
     SDL_FillRect(s.get(), nullptr, 0xffffffffu);
     return textureFrom(renderer, s.get());
   }
@@ -177,8 +177,8 @@ struct DirectDraw::Impl : Renderer {
 
   void drawCanvas(const Canvas& rt, const Affine& world) override {
     const int tw = rt.pixelWidth(), th = rt.pixelHeight();
-    SDL_Texture* tex = keep(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th));
+    SDL_Texture* tex =
+        keep(SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, tw, th));
     if (!tex) return;
     // Premultiplied rows bottom-up to straight ARGB rows top-down.
     std::vector<Uint32> texels(static_cast<std::size_t>(tw) * th);
@@ -215,8 +215,7 @@ DirectDraw::DirectDraw(int width, int height) : impl_(std::make_unique<Impl>()) 
   initMedia();
   impl_->w = width;
   impl_->h = height;
-  impl_->surface.reset(
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  impl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTargetFormat));
   if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface.get());
 }
 

@@ -21,7 +21,7 @@ struct Offscreen::Impl {
 Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
   initMedia();
   impl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
-                                                      32, SDL_PIXELFORMAT_ARGB8888));
+                                                      32, kTargetFormat));
   if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface.get());
   if (!impl_->renderer) {
     logf("Off-screen renderer unavailable: %s", SDL_GetError());

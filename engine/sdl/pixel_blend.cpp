@@ -1,5 +1,7 @@
 #include "pixel_blend.h"
 
+#include <algorithm>
+
 #include "eng/vector_clones.h"
 
 namespace eng::sdl {
@@ -11,17 +13,18 @@ inline unsigned div255(unsigned x) {
   return (x + 1 + (x >> 8)) >> 8;
 }
 
+// d: ABGR, s: ARGB.
 inline std::uint32_t blendOne(std::uint32_t d, std::uint32_t s, const Modulation& m) {
   const unsigned a = div255((s >> 24) * m.a), keep = 255 - a;
   const unsigned r = div255(div255(((s >> 16) & 0xff) * m.r) * a);
   const unsigned g = div255(div255(((s >> 8) & 0xff) * m.g) * a);
   const unsigned b = div255(div255((s & 0xff) * m.b) * a);
-  return (a + div255((d >> 24) * keep)) << 24 | (r + div255(((d >> 16) & 0xff) * keep)) << 16 |
-         (g + div255(((d >> 8) & 0xff) * keep)) << 8 | (b + div255((d & 0xff) * keep));
+  return (a + div255((d >> 24) * keep)) << 24 | (b + div255(((d >> 16) & 0xff) * keep)) << 16 |
+         (g + div255(((d >> 8) & 0xff) * keep)) << 8 | (r + div255((d & 0xff) * keep));
 }
 
-// Loops over bytes in 16-byte blocks (four texels, B G R A each in memory), with per-byte
-// factors repeating every texel, so that they vectorise.
+// Loops over bytes in 16-byte blocks (four pixels, R G B A each in memory), with per-byte
+// factors repeating every pixel, so that they vectorise.
 
 constexpr int kBlock = 16;
 
@@ -50,7 +53,40 @@ ENG_VECTOR_CLONES void modulateBlocks(std::uint8_t* __restrict d, const std::uin
   }
 }
 
+// d: ABGR, t: ARGB.
+inline std::uint32_t blendTexel(std::uint32_t d, std::uint32_t t) {
+  const std::uint32_t s = targetTexel(t), a = s >> 24;
+  const std::uint32_t rb =
+      ((d & 0xff00ff) + (((s & 0xff00ff) - (d & 0xff00ff)) * a >> 8)) & 0xff00ff;
+  const std::uint32_t g = ((d & 0xff00) + (((s & 0xff00) - (d & 0xff00)) * a >> 8)) & 0xff00;
+  const std::uint32_t blended = rb | g | (a + ((d >> 24) * (255 - a) >> 8)) << 24;
+  return a == 0 ? d : a == 255 ? s : blended;
+}
+
+ENG_VECTOR_CLONES void blendTexels(std::uint32_t* __restrict dst,
+                                   const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = blendTexel(dst[i], src[i]);
+}
+
+ENG_VECTOR_CLONES void copyTexels(std::uint32_t* __restrict dst,
+                                  const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = targetTexel(src[i]);
+}
+
 }  // namespace
+
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  blendTexels(dst, src, n);
+}
+
+void blendRowMapped(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
+                    const int* __restrict columns, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = blendTexel(dst[i], src[columns[i]]);
+}
+
+void copyRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  copyTexels(dst, src, n);
+}
 
 void blendModulatedOpaqueRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
                              int n, Modulation m) {
@@ -58,17 +94,25 @@ void blendModulatedOpaqueRow(std::uint32_t* __restrict dst, const std::uint32_t*
   // by m.a and then by 255 (which keeps it).
   std::uint16_t mod[kBlock], second[kBlock];
   for (int j = 0; j < kBlock; j += 4) {
-    mod[j] = static_cast<std::uint16_t>(m.b);
+    mod[j] = static_cast<std::uint16_t>(m.r);
     mod[j + 1] = static_cast<std::uint16_t>(m.g);
-    mod[j + 2] = static_cast<std::uint16_t>(m.r);
+    mod[j + 2] = static_cast<std::uint16_t>(m.b);
     mod[j + 3] = static_cast<std::uint16_t>(m.a);
     second[j] = second[j + 1] = second[j + 2] = static_cast<std::uint16_t>(m.a);
     second[j + 3] = 255;
   }
-  const int blocks = n / 4;
-  modulateBlocks(reinterpret_cast<std::uint8_t*>(dst), reinterpret_cast<const std::uint8_t*>(src),
-                 blocks, mod, second, static_cast<std::uint16_t>(255 - m.a));
-  for (int i = blocks * 4; i < n; ++i) dst[i] = blendOne(dst[i], src[i], m);
+  // The texels in the pixels' channel order first, a stretch at a time, so that the bytes of
+  // the two line up.
+  constexpr int kStretch = 256;
+  std::uint32_t texels[kStretch];
+  for (int at = 0; at < n; at += kStretch) {
+    const int len = std::min(kStretch, n - at), blocks = len / 4;
+    copyTexels(texels, src + at, blocks * 4);
+    modulateBlocks(reinterpret_cast<std::uint8_t*>(dst + at),
+                   reinterpret_cast<const std::uint8_t*>(texels), blocks, mod, second,
+                   static_cast<std::uint16_t>(255 - m.a));
+    for (int i = at + blocks * 4; i < at + len; ++i) dst[i] = blendOne(dst[i], src[i], m);
+  }
 }
 
 void blendModulatedRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
@@ -88,14 +132,14 @@ void blendFillRow(std::uint32_t* __restrict dst, int n, std::uint8_t r, std::uin
                      pg = static_cast<std::uint8_t>(div255(unsigned{g} * a)),
                      pb = static_cast<std::uint8_t>(div255(unsigned{b} * a));
   std::uint8_t add[kBlock];
-  for (int j = 0; j < kBlock; j += 4) add[j] = pb, add[j + 1] = pg, add[j + 2] = pr, add[j + 3] = a;
+  for (int j = 0; j < kBlock; j += 4) add[j] = pr, add[j + 1] = pg, add[j + 2] = pb, add[j + 3] = a;
   const int blocks = n / 4;
   scaleAddBlocks(reinterpret_cast<std::uint8_t*>(dst), blocks, static_cast<std::uint16_t>(keep),
                  add);
   for (int i = blocks * 4; i < n; ++i) {
     const std::uint32_t d = dst[i];
-    dst[i] = (div255((d >> 24) * keep) + a) << 24 | (div255(((d >> 16) & 0xff) * keep) + pr) << 16 |
-             (div255(((d >> 8) & 0xff) * keep) + pg) << 8 | (div255((d & 0xff) * keep) + pb);
+    dst[i] = (div255((d >> 24) * keep) + a) << 24 | (div255(((d >> 16) & 0xff) * keep) + pb) << 16 |
+             (div255(((d >> 8) & 0xff) * keep) + pg) << 8 | (div255((d & 0xff) * keep) + pr);
   }
 }
 

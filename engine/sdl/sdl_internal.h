@@ -20,6 +20,14 @@
 
 namespace eng::sdl {
 
+// Everything drawn (textures, and the surfaces SDL makes of them to stretch or turn a copy) holds
+// ARGB8888 texels; what frames are drawn onto off screen (the surface, the transitions' targets)
+// holds ABGR8888 pixels. Between 32-bit pixels of one channel order SDL blends with MMX on x86 and
+// in C elsewhere, and the two round differently; across orders it blends in C on every processor,
+// so frames come out the same on each.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ABGR8888;
+
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };

@@ -163,7 +163,8 @@ Placement placeBox(Extent local, const Affine& world, bool flipX, float height) 
   if (!(w > 1e-4f && h > 1e-4f)) return p;  // degenerate or not finite
   p.axisAligned = exy == 0.0f && eyx == 0.0f;
   p.axisBox = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), w, h};
-  float angle = std::atan2(exy, exx) * 180.0f / kPi;
+  // In double: the C library's float arc tangent rounds differently on x86-64 and 64-bit Arm.
+  float angle = static_cast<float>(std::atan2(double{exy}, double{exx}) * 180.0 / M_PI);
   const float snapped = std::round(angle / 90.0f) * 90.0f;
   if (std::fabs(angle - snapped) < 1e-3f) angle = snapped;
   if (angle == -180.0f) angle = 180.0f;
@@ -282,20 +283,23 @@ SDL_Texture* SdlRenderer::picture(const std::string& name) {
   auto it = pictures_.find(name);
   if (it != pictures_.end()) return it->second.get();
   SDL_Surface* s = Pictures::instance().surface(name);
-  // ARGB8888, the target's own format: SDL's fast blending paths need the two to match.
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-  TexturePtr t = makeTexture(argb ? argb.get() : s);
+  TexturePtr t = makeTexture(s);
   if (t && isOpaque(s)) opaque_.insert(t.get());
   return pictures_.emplace(name, std::move(t)).first->second.get();
 }
 
-// Software textures are made streaming: their texels are then the renderer's own surface, which
-// our pixel loops may read.
+// Textures hold kTextureFormat texels. Software ones are made streaming: their texels are then
+// the renderer's own surface, which our pixel loops may read.
 TexturePtr SdlRenderer::makeTexture(SDL_Surface* s) {
+  SurfacePtr converted;
+  if (s->format->format != kTextureFormat) {
+    converted.reset(SDL_ConvertSurfaceFormat(s, kTextureFormat, 0));
+    if (!converted) return nullptr;
+    s = converted.get();
+  }
   TexturePtr t;
-  if (software_ && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    t.reset(
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h));
+  if (software_) {
+    t.reset(SDL_CreateTexture(r_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, s->w, s->h));
     if (t && SDL_UpdateTexture(t.get(), nullptr, s->pixels, s->pitch) == 0) {
       readable_.insert(t.get());
     } else {
@@ -309,15 +313,14 @@ TexturePtr SdlRenderer::makeTexture(SDL_Surface* s) {
 
 SDL_Texture* SdlRenderer::dot() {
   if (!dot_) {
-    SurfacePtr s = makeDot();
-    if (s) dot_.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+    if (SurfacePtr s = makeDot()) dot_ = makeTexture(s.get());
   }
   return dot_.get();
 }
 
 SDL_Texture* SdlRenderer::white() {
   if (!white_) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kTextureFormat));
     if (s) {
       SDL_FillRect(s.get(), nullptr, 0xffffffffu);
       white_.reset(SDL_CreateTextureFromSurface(r_, s.get()));
@@ -329,8 +332,7 @@ SDL_Texture* SdlRenderer::white() {
 
 SDL_Texture* SdlRenderer::target(int which) {
   if (!targets_[which]) {
-    targets_[which].reset(
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_));
+    targets_[which].reset(SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w_, h_));
     if (targets_[which]) SDL_SetTextureBlendMode(targets_[which].get(), SDL_BLENDMODE_NONE);
   }
   return targets_[which].get();
@@ -437,13 +439,14 @@ bool SdlRenderer::fillDirectly(const SDL_FRect& rect, SDL_Color c) {
   return true;
 }
 
-// A copy at its own size on whole pixels. Copies blended with a colour or an opacity of their
-// own are blended by our loop (SDL's general one is slow); the rest by SDL.
+// A copy at its own size on whole pixels. Blended copies and plain ones go through our loops
+// (SDL's general blend is slow, and its fast one rounds otherwise on x86 than elsewhere); tinted
+// unblended ones through SDL.
 void SdlRenderer::copyExact(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
                             SDL_Color mod, bool blend) {
   const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
   int pitch = 0;
-  const Uint32* from = blend && modulated && directTo(tex) ? texels(tex, pitch) : nullptr;
+  const Uint32* from = (blend || !modulated) && directTo(tex) ? texels(tex, pitch) : nullptr;
   if (!from) {
     SDL_RenderCopy(r_, tex, &src, &dst);
     return;
@@ -459,18 +462,25 @@ void SdlRenderer::copyExact(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rec
         reinterpret_cast<const Uint32*>(reinterpret_cast<const std::uint8_t*>(from) +
                                         static_cast<std::size_t>(src.y + y - dst.y) * pitch) +
         src.x + (box.x - dst.x);
-    (opaque ? blendModulatedOpaqueRow : blendModulatedRow)(targetRow(y) + box.x, row, box.w, m);
+    Uint32* out = targetRow(y) + box.x;
+    if (!blend) {
+      copyRow(out, row, box.w);
+    } else if (!modulated) {
+      blendRow(out, row, box.w);
+    } else {
+      (opaque ? blendModulatedOpaqueRow : blendModulatedRow)(out, row, box.w, m);
+    }
   }
 }
 
-// A stretched copy reaching past the target: SDL would stretch all of it into a temporary
-// surface first (one past a scaled-up backdrop runs to tens of megabytes a frame). Only the
-// pixels inside the clip are sampled, each from the texel SDL's stretch of the whole copy gives.
+// A stretched copy: only the pixels inside the clip are sampled, each from the texel SDL's stretch
+// of the whole copy gives. SDL would stretch one reaching past the target into a temporary
+// surface first (one past a scaled-up backdrop runs to tens of megabytes a frame), and it
+// stretches slowly between the texture and target formats.
 bool SdlRenderer::stretchDirectly(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dstF,
                                   SDL_Color mod, bool blend) {
   const SDL_Rect dst = truncated(dstF);
-  const SDL_Rect bounds{0, 0, w_, h_};
-  if (dst.w <= 0 || dst.h <= 0 || inside(dst, bounds) || !directTo(tex)) return false;
+  if (dst.w <= 0 || dst.h <= 0 || !directTo(tex)) return false;
   const SDL_Rect clip = clipRect();
   SDL_Rect box{0, 0, 0, 0};
   if (!SDL_IntersectRect(&dst, &clip, &box)) return true;
@@ -492,15 +502,19 @@ bool SdlRenderer::stretchDirectly(SDL_Texture* tex, const SDL_Rect& src, const S
     for (int y = 0; y < box.h; ++y) {
       Uint32* out = targetRow(box.y + y) + box.x;
       const Uint32* in = sourceRow(y);
-      for (int x = 0; x < box.w; ++x) out[x] = in[columns_[x]];
+      for (int x = 0; x < box.w; ++x) out[x] = targetTexel(in[columns_[x]]);
     }
     return true;
   }
-  if (blend && modulated) {
+  if (blend) {
     const Modulation m{mod.r, mod.g, mod.b, mod.a};
     for (int y = 0; y < box.h; ++y) {
-      blendModulatedRowMapped(targetRow(box.y + y) + box.x, sourceRow(y), columns_.data(), box.w,
-                              m);
+      Uint32* out = targetRow(box.y + y) + box.x;
+      if (modulated) {
+        blendModulatedRowMapped(out, sourceRow(y), columns_.data(), box.w, m);
+      } else {
+        blendRowMapped(out, sourceRow(y), columns_.data(), box.w);
+      }
     }
     return true;
   }
@@ -528,8 +542,7 @@ bool SdlRenderer::stretchDirectly(SDL_Texture* tex, const SDL_Rect& src, const S
 
 SDL_Texture* SdlRenderer::scratch() {
   if (!scratch_) {
-    scratch_.reset(
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_));
+    scratch_.reset(SDL_CreateTexture(r_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w_, h_));
   }
   return scratch_.get();
 }
@@ -724,7 +737,7 @@ SdlRenderer::RtTex* SdlRenderer::texture(const Canvas& rt) {
   if (e.tex) SDL_QueryTexture(e.tex.get(), nullptr, nullptr, &tw, &th);
   if (!e.tex || tw != w || th != h) {
     readable_.erase(e.tex.get());
-    e.tex.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    e.tex.reset(SDL_CreateTexture(r_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
     e.revision = 0;
     if (!e.tex) return nullptr;
     SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);

@@ -333,9 +333,9 @@ TEST_F(OffscreenTest, PicturesUnderOpaqueDirtChangeNoPixel) {
   EXPECT_FALSE(pixelIs(cut, 800, 200, dirt, 2));  // half erased: the room shows
 }
 
-// Where the engine blends by its own loops (copies with a tint or an opacity, half-clear fills,
-// a scaled-up backdrop reaching far past the window), every pixel is what SDL itself gives for
-// the same sprites.
+// Where the engine blends by its own loops (copies with a tint, an opacity or neither, half-clear
+// fills, a scaled-up backdrop reaching far past the window), every pixel is what SDL itself gives
+// for the same sprites.
 TEST_F(OffscreenTest, OwnBlendingGivesSdlsPixels) {
   writeTwoTonePng("SeeThrough.png", 64, 32, {200, 120, 40, 90}, {30, 220, 160, 200});
   auto& pics = eng::PictureCatalogue::instance();
@@ -351,10 +351,13 @@ TEST_F(OffscreenTest, OwnBlendingGivesSdlsPixels) {
   };
   const Look looks[] = {
       {"Room.png", 512, 384, 1, 255, {255, 255, 255}},
-      {"Vase.png", 200, 600, 1, 128, {255, 255, 255}},      // opaque, half clear
-      {"Vase.png", 400, 600, 1, 255, {250, 100, 20}},       // opaque, tinted
-      {"Vase.png", 600, 600, 1, 77, {90, 200, 255}},        // both
-      {"SeeThrough.png", 200, 400, 1, 255, {255, 128, 0}},  // its own alpha, tinted
+      {"Vase.png", 200, 600, 1, 128, {255, 255, 255}},           // opaque, half clear
+      {"Vase.png", 400, 600, 1, 255, {250, 100, 20}},            // opaque, tinted
+      {"Vase.png", 600, 600, 1, 77, {90, 200, 255}},             // both
+      {"SeeThrough.png", 200, 400, 1, 255, {255, 128, 0}},       // its own alpha, tinted
+      {"SeeThrough.png", 600, 300, 1, 255, {255, 255, 255}},     // its own alpha only
+      {"SeeThrough.png", 300, 150, 2.5f, 255, {255, 255, 255}},  // stretched inside the window
+      {"Vase.png", 800, 150, 1.5f, 255, {255, 255, 255}},
       {"SeeThrough.png", 400, 400, 1, 140, {255, 255, 255}},
       {"Backdrop.png", 512, 384, 5, 255, {255, 255, 255}},  // far past the window
       {"Shade.png", 512, 384, 1, 150, {255, 255, 255}},
