@@ -107,6 +107,33 @@ void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrameWhileErasing)->Unit(benchmark::kMillisecond);
 
+// A fast stroke: 48 stamps between two frames (a finger crossing a fifth of the window in one
+// frame), more than the texture keeps areas for; the frame re-uploads the stroke's strip.
+void BM_OffscreenFrameAfterFastStroke(benchmark::State& state) {
+  setUpPictures();
+  eng::Scene* scene = busyScene();
+  eng::Canvas* rt = nullptr;
+  eng::Sprite* brush = nullptr;
+  for (eng::Node* n : scene->children().front()->children()) {
+    if (!rt) rt = dynamic_cast<eng::Canvas*>(n);
+    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->pictureName() == "Quillmoor_fire.png") {
+      brush = s;
+    }
+  }
+  brush->setAlpha(40);
+  eng::sdl::Offscreen off;
+  off.renderNode(scene);
+  float y = 100;
+  for (auto _ : state) {
+    for (int i = 0; i < 48; ++i) rt->stampAt(brush, {300.0f + 4.0f * i, y}, 1.0f);
+    off.renderNode(scene);
+    benchmark::DoNotOptimize(off.pixel(512, 384));
+    y = y > 700 ? 100 : y + 7;
+  }
+  eng::Runtime::resetForTests();
+}
+BENCHMARK(BM_OffscreenFrameAfterFastStroke)->Unit(benchmark::kMillisecond);
+
 // One stamp of the brush at scale 5 with (Zero, OneMinusSrcAlpha).
 void BM_EraserStamp(benchmark::State& state) {
   setUpPictures();

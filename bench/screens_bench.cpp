@@ -63,6 +63,9 @@ void engineFrame(benchmark::State& state, const Screen* s) {
     off.renderFrame();
     benchmark::DoNotOptimize(off.pixel(512, 384));
   }
+  std::size_t nodes = 0;
+  eng::walkTree(eng::Runtime::instance()->currentScene(), [&](eng::Node*) { ++nodes; });
+  state.counters["nodes"] = static_cast<double>(nodes);
 }
 
 void directFrame(benchmark::State& state, const Screen* s) {

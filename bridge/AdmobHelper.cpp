@@ -1,6 +1,9 @@
 #include "bridge/AdmobHelper.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Globals.h"
@@ -28,8 +31,17 @@ void AdmobHelper::SET_GAME_SCREEN_NAME(const char* name) {
 }
 
 void AdmobHelper::getScale_View() {
+  // Asked every frame until the host gives a scale (on the frame thread): a found method is kept
+  // while the bridge stays as it was, so that a poll allocates nothing.
+  static const std::string kActivity = AppActivityClassName, kMethod = "getScaleLevel",
+                           kSignature = "()F";
+  static std::optional<eng::JavaMethod> found;
+  static std::uint64_t found_in = 0;
   eng::JavaBridge& bridge = eng::javaBridge();
-  const auto found = bridge.findStaticMethod(AppActivityClassName, "getScaleLevel", "()F");
+  if (!found || found_in != eng::javaBridgeRevision()) {
+    found_in = eng::javaBridgeRevision();
+    found = bridge.findStaticMethod(kActivity, kMethod, kSignature);
+  }
   if (!found) return;
   const float answer = bridge.callStaticFloat(*found, {});
   // Zero hides the screen, a negative scale mirrors it and NaN breaks the transform: keep

@@ -56,6 +56,13 @@ class Pictures {
 // A label's text (its lines centred) in white; null when no font can be had.
 SurfacePtr renderText(const std::string& text, const std::string& fontFile, int px);
 
+// A rectangle of grid cells of one kind, while runs of cells are merged into rectangles.
+struct MergedCell {
+  SDL_Rect r{};
+  std::uint8_t kind = 0;
+  bool carried = false;
+};
+
 // Draws node trees onto an SDL renderer's current target. Design space has y up; the target is
 // `width` x `height` pixels with y down.
 class SdlRenderer : public Renderer {
@@ -173,6 +180,7 @@ class SdlRenderer : public Renderer {
   std::size_t draws_ = 0;    // draws of the tree so far
   std::size_t drawing_ = 0;  // the draw under way
   std::vector<SDL_Rect> pieces_;
+  std::vector<MergedCell> cellsOpen_, cellsNext_;
   TexturePtr dot_;
   TexturePtr white_;
   TexturePtr targets_[2];

@@ -1,6 +1,7 @@
 // Drawing of node trees and transitions onto an SDL renderer.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "eng/particles.h"
 #include "eng/widgets.h"
@@ -95,14 +96,12 @@ bool exactCopy(const SDL_FRect& dst, const SDL_Rect& src) {
 // Rectangles over the cells of a grid, one kind each, leaving out cells of kind `skip`: runs along
 // each row of cells, carried on downwards while the next row repeats them. `cells(cx0, cx1, cy)`
 // is the rectangle of cells [cx0, cx1) of row cy.
+// `open` and `next` are the caller's room for the rectangles still growing.
 template <class KindAt, class Cells, class Emit>
-void mergeCells(int cols, int rows, std::uint8_t skip, KindAt kindAt, Cells cells, Emit emit) {
-  struct Open {
-    SDL_Rect r;
-    std::uint8_t kind;
-    bool carried;
-  };
-  std::vector<Open> open, next;
+void mergeCells(int cols, int rows, std::uint8_t skip, KindAt kindAt, Cells cells, Emit emit,
+                std::vector<MergedCell>& open, std::vector<MergedCell>& next) {
+  using Open = MergedCell;
+  open.clear();
   for (int cy = 0; cy < rows; ++cy) {
     next.clear();
     for (int cx = 0; cx < cols;) {
@@ -682,7 +681,8 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
       },
       [&](std::uint8_t kind, const SDL_Rect& r) {
         (kind == Opaque ? e.opaque : e.partial).push_back(r);
-      });
+      },
+      cellsOpen_, cellsNext_);
 }
 
 // Where the texture lands when it is shown upright at its own size on whole pixels, by the
@@ -845,7 +845,7 @@ void SdlRenderer::copyVisible(SDL_Texture* tex, const SDL_Rect& src, const SDL_R
         SDL_IntersectRect(&cells, &dst, &piece);
         return piece;
       },
-      [&](std::uint8_t, const SDL_Rect& r) { pieces_.push_back(r); });
+      [&](std::uint8_t, const SDL_Rect& r) { pieces_.push_back(r); }, cellsOpen_, cellsNext_);
   for (const SDL_Rect& r : pieces_) {
     const SDL_Rect from{src.x + (r.x - dst.x), src.y + (r.y - dst.y), r.w, r.h};
     copyExact(tex, from, r, mod, blend);

@@ -381,10 +381,12 @@ class RasterCache {
 
 class Raster {
  public:
-  Raster(std::uint8_t* px, int w, int h) : px_(px), w_(w) { clips_.push_back({0, 0, w, h}); }
+  // The whole texture is the clip until one is pushed (which a stamp never does, so that a stamp
+  // allocates nothing).
+  Raster(std::uint8_t* px, int w, int h) : px_(px), w_(w), whole_{0, 0, w, h} {}
 
   void pushClip(const Box& r) {
-    IRect c = clips_.back();
+    IRect c = clip();
     c.x0 = std::max(c.x0, static_cast<int>(std::ceil(r.left() - 0.5f)));
     c.y0 = std::max(c.y0, static_cast<int>(std::ceil(r.bottom() - 0.5f)));
     c.x1 = std::min(c.x1, static_cast<int>(std::ceil(r.right() - 0.5f)));
@@ -392,7 +394,7 @@ class Raster {
     clips_.push_back(c);
   }
   void popClip() {
-    if (clips_.size() > 1) clips_.pop_back();
+    if (!clips_.empty()) clips_.pop_back();
   }
   // The pixels the quads so far may have changed.
   TexelRect touched() const { return touched_; }
@@ -405,7 +407,7 @@ class Raster {
     float det = m.a * m.d - m.b * m.c;
     if (det == 0.0f || !std::isfinite(det)) return;
     Affine inv = m.inverse();
-    const IRect clip = clips_.back();
+    const IRect clip = this->clip();
 
     const Box hull = m.applyToRect(Box(0, 0, lw, lh));
     const float minX = hull.left(), maxX = hull.right(), minY = hull.bottom(), maxY = hull.top();
@@ -565,8 +567,11 @@ class Raster {
                                std::max(touched_.x1, r.x1), std::max(touched_.y1, r.y1)};
   }
 
+  IRect clip() const { return clips_.empty() ? whole_ : clips_.back(); }
+
   std::uint8_t* px_ = nullptr;
   int w_ = 0;
+  IRect whole_;
   RasterCache& cache_ = RasterCache::instance();
   std::vector<IRect> clips_;
   TexelRect touched_;
@@ -635,15 +640,15 @@ class SoftRenderer : public Renderer {
 void drawSubtree(SoftRenderer& r, const Node* texture, Node* n, const Affine& toTexel) {
   if (!n->isShown() || n == texture) return;
   const Affine m = toTexel * n->toParentTransform();
-  const std::vector<Node*> kids = n->children();
+  const std::size_t count = n->childCount();
   std::size_t i = 0;
-  for (; i < kids.size() && kids[i]->depth() < 0; ++i) drawSubtree(r, texture, kids[i], m);
+  for (; i < count && n->childAt(i)->depth() < 0; ++i) drawSubtree(r, texture, n->childAt(i), m);
   if (auto* s = dynamic_cast<Sprite*>(n)) {
     r.drawSprite(*s, m);
   } else {
     n->paint(r, m);
   }
-  for (; i < kids.size(); ++i) drawSubtree(r, texture, kids[i], m);
+  for (; i < count; ++i) drawSubtree(r, texture, n->childAt(i), m);
 }
 
 // The node's parent space to the texture's parent space: the chain of parent transforms up to
@@ -748,7 +753,15 @@ void Canvas::changed(const TexelRect& area) {
   revision_ = nextRevision();
   constexpr std::size_t kKept = 16;
   if (changes_.size() == kKept) {
-    knownFrom_ = changes_.front().revision;
+    // The oldest two become one, the later keeping the hull of both: whoever saw neither takes
+    // both (at worst a little more), never the whole texture.
+    const TexelRect& x = changes_[0].area;
+    TexelRect& y = changes_[1].area;
+    if (y.empty()) {
+      y = x;
+    } else if (!x.empty()) {
+      y = {std::min(x.x0, y.x0), std::min(x.y0, y.y0), std::max(x.x1, y.x1), std::max(x.y1, y.y1)};
+    }
     changes_.erase(changes_.begin());
   }
   changes_.push_back({revision_, area});

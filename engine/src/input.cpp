@@ -1,7 +1,6 @@
 #include "eng/input.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "eng/node.h"
 #include "eng/runtime.h"
@@ -17,16 +16,6 @@ Point Finger::previousViewPoint() const {
 }
 
 namespace {
-
-// Draw order of the scene graph: children with z < 0, the node, then children with z >= 0.
-void numberInDrawOrder(Node* n, std::unordered_map<const Node*, std::size_t>& order) {
-  std::vector<Node*> children = n->children();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->depth() < 0; ++i)
-    numberInDrawOrder(children[i], order);
-  order.emplace(n, order.size());
-  for (; i < children.size(); ++i) numberInDrawOrder(children[i], order);
-}
 
 bool visibleWithAncestors(const Node* n) {
   for (; n != nullptr; n = n->parent())
@@ -107,27 +96,34 @@ bool InputRouter::isAlive(const Listener* l) const {
   return !l->removed_ && l->enabled_ && l->node_ != nullptr && l->node_->isLive();
 }
 
-std::vector<Listener*> InputRouter::orderedTouchListeners() {
-  std::unordered_map<const Node*, std::size_t> order;
-  if (Scene* s = Runtime::instance()->currentScene()) numberInDrawOrder(s, order);
-  std::vector<std::pair<Listener*, std::size_t>> found;
+const std::vector<Listener*>& InputRouter::orderedTouchListeners() {
+  while (scratch_.size() < static_cast<std::size_t>(std::max(dispatching_, 1)))
+    scratch_.emplace_back();
+  std::vector<Listener*>& out =
+      scratch_[static_cast<std::size_t>(std::max(dispatching_, 1)) - 1].order;
+  out.clear();
+  Scene* running = Runtime::instance()->currentScene();
+  if (running == nullptr) return out;
   for (auto& l : listeners_) {
-    if (l->removed_) continue;
+    if (l->removed_ || l->node_ == nullptr) continue;
     if (dynamic_cast<FingerListener*>(l.get()) == nullptr &&
         dynamic_cast<AllFingersListener*>(l.get()) == nullptr)
       continue;
-    auto it = order.find(l->node_);
-    if (it != order.end()) found.emplace_back(l.get(), it->second);
+    if (l->node_->scene() == running) out.push_back(l.get());
   }
   // Top-most first; listeners of one node in the order they were added.
-  std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
-    if (x.second != y.second) return x.second > y.second;
-    return x.first->order_ < y.first->order_;
+  std::sort(out.begin(), out.end(), [](const Listener* x, const Listener* y) {
+    if (x->node_ != y->node_) return y->node_->drawsBefore(x->node_);
+    return x->order_ < y->order_;
   });
-  std::vector<Listener*> out;
-  out.reserve(found.size());
-  for (auto& f : found) out.push_back(f.first);
   return out;
+}
+
+const std::vector<Finger*>& InputRouter::onlyFinger(Finger* touch) {
+  std::vector<Finger*>& one =
+      scratch_[static_cast<std::size_t>(std::max(dispatching_, 1)) - 1].fingers;
+  one.assign(1, touch);
+  return one;
 }
 
 InputRouter::ActiveTouch* InputRouter::findTouch(int id) {
@@ -162,7 +158,7 @@ void InputRouter::routeFinger(FingerPhase phase, int id, Point location) {
           one->claimed_.push_back(id);
           if (one->swallow || event.stoppedHere()) break;
         } else if (auto* all = dynamic_cast<AllFingersListener*>(l)) {
-          if (all->onAllDown) all->onAllDown({&touch}, &event);
+          if (all->onAllDown) all->onAllDown(onlyFinger(&touch), &event);
           if (event.stoppedHere()) break;
         }
       }
@@ -182,7 +178,7 @@ void InputRouter::routeFinger(FingerPhase phase, int id, Point location) {
               std::find(one->claimed_.begin(), one->claimed_.end(), id) != one->claimed_.end();
           if (claimant && one->onMove) one->onMove(&touch, &event);
         } else if (auto* all = dynamic_cast<AllFingersListener*>(l)) {
-          if (all->onAllMove) all->onAllMove({&touch}, &event);
+          if (all->onAllMove) all->onAllMove(onlyFinger(&touch), &event);
         }
         if (event.stoppedHere()) break;
       }
@@ -223,7 +219,7 @@ void InputRouter::finishTouch(int id, bool cancelled) {
       if (!isActive(l)) continue;
       detail::ContextScope scope(l->node_);
       auto& handler = cancelled ? all->onAllCancel : all->onAllUp;
-      if (handler) handler({&touch}, &event);
+      if (handler) handler(onlyFinger(&touch), &event);
     }
   }
   // Claims of listeners outside the running scene are dropped as well.

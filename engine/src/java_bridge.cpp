@@ -1,6 +1,7 @@
 // The process-wide Java bridge and the stand-in host.
 #include "eng/java_bridge.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "eng/services.h"
@@ -39,7 +40,17 @@ std::vector<std::string> argsAsJson(const std::vector<JavaArg>& args) {
 bool matches(const std::string& pattern, const std::string& value) {
   return pattern.empty() || pattern == value;
 }
+
+std::atomic<std::uint64_t> g_revision{1};
+
+void revise() {
+  g_revision.fetch_add(1);
+}
 }  // namespace
+
+std::uint64_t javaBridgeRevision() {
+  return g_revision.load();
+}
 
 JavaBridge& javaBridge() {
   return *bridgeSlot();
@@ -47,10 +58,12 @@ JavaBridge& javaBridge() {
 
 void setJavaBridge(std::unique_ptr<JavaBridge> bridge) {
   bridgeSlot() = bridge ? std::move(bridge) : std::make_unique<StandInHost>();
+  revise();
 }
 
 void StandInHost::define(const std::string& classPath, const std::string& name,
                          const std::string& sig, Handler h) {
+  revise();
   std::lock_guard lock(mutex_);
   for (auto& d : defs_) {
     if (d->classPath == classPath && d->name == name && d->sig == sig) {
@@ -63,6 +76,7 @@ void StandInHost::define(const std::string& classPath, const std::string& name,
 
 void StandInHost::undefine(const std::string& classPath, const std::string& name,
                            const std::string& sig) {
+  revise();
   std::lock_guard lock(mutex_);
   std::erase_if(defs_, [&](const std::unique_ptr<Def>& d) {
     return d->classPath == classPath && d->name == name && d->sig == sig;
@@ -70,11 +84,13 @@ void StandInHost::undefine(const std::string& classPath, const std::string& name
 }
 
 void StandInHost::undefineAll() {
+  revise();
   std::lock_guard lock(mutex_);
   defs_.clear();
 }
 
 void StandInHost::setAnswerAll(bool on, float floatAnswer) {
+  revise();
   std::lock_guard lock(mutex_);
   answerAll_ = on;
   floatAnswer_ = floatAnswer;

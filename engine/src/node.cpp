@@ -43,6 +43,10 @@ void sinCosDegrees(float deg, float& s, float& c) {
 Affine makeNodeTransform(Point translate, Point pivot, float sx, float sy, float rotationDeg) {
   float s = 0, c = 1;
   sinCosDegrees(rotationDeg, s, c);
+  return makeTurnedTransform(translate, pivot, sx, sy, s, c);
+}
+
+Affine makeTurnedTransform(Point translate, Point pivot, float sx, float sy, float s, float c) {
   // Clockwise rotation in a y-up space.
   Affine m;
   m.a = sx * c;
@@ -139,6 +143,36 @@ std::vector<Node*> Node::children() const {
   return out;
 }
 
+Node* Node::childAt(std::size_t i) const {
+  sortChildren();
+  return i < children_.size() ? children_[i].get() : nullptr;
+}
+
+bool Node::drawsBefore(const Node* other) const {
+  if (other == nullptr || other == this) return false;
+  // The two paths from the root, on the stack for any tree of sensible depth.
+  constexpr std::size_t kDeep = 128;
+  const Node* up[2][kDeep];
+  std::size_t len[2] = {0, 0};
+  const Node* const from[2] = {this, other};
+  for (int k = 0; k < 2; ++k) {
+    for (const Node* n = from[k]; n != nullptr; n = n->parent_) {
+      if (len[k] == kDeep) return false;  // deeper than any scene: order unknown
+      up[k][len[k]++] = n;
+    }
+  }
+  // Walk down from the root while the paths agree.
+  std::size_t a = len[0], b = len[1];
+  if (up[0][a - 1] != up[1][b - 1]) return false;  // not one tree
+  while (a > 1 && b > 1 && up[0][a - 2] == up[1][b - 2]) --a, --b;
+  const Node* ca = a > 1 ? up[0][a - 2] : nullptr;  // this side's child of the meeting point
+  const Node* cb = b > 1 ? up[1][b - 2] : nullptr;
+  if (ca == nullptr) return cb->z_ >= 0;  // this is an ancestor of other
+  if (cb == nullptr) return ca->z_ < 0;   // other is an ancestor of this
+  if (ca->z_ != cb->z_) return ca->z_ < cb->z_;
+  return ca->arrival_ < cb->arrival_;
+}
+
 Node* Node::childWithTag(int tag) const {
   sortChildren();
   for (const auto& c : children_)
@@ -164,7 +198,12 @@ void Node::setDepth(int z) {
 
 Affine Node::toParentTransform() const {
   Point pivot(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
-  return makeNodeTransform(position_, pivot, scaleX_, scaleY_, rotation_);
+  return makeTurnedTransform(position_, pivot, scaleX_, scaleY_, turnSin(), turnCos());
+}
+
+void Node::cacheTurn() const {
+  sinCosDegrees(rotation_, turnSin_, turnCos_);
+  turnFor_ = rotation_;
 }
 
 Affine Node::toWorldTransform() const {

@@ -285,18 +285,18 @@ void Runtime::step() {
   ++frame_;
   const double now = gameTime();
 
-  std::deque<QueuedInput> batch;
   {
     std::lock_guard<std::mutex> lock(inputMutex_);
-    batch.swap(input_);
+    batch_.swap(input_);
   }
-  for (const QueuedInput& in : batch) {
+  for (const QueuedInput& in : batch_) {
     if (outgoing_) continue;  // no input reaches either scene during a transition
     if (in.isKey)
       dispatcher_.routeKey(in.key, in.pressed);
     else
       dispatcher_.routeFinger(in.phase, in.id, viewToScene(in.point));
   }
+  batch_.clear();
 
   scheduler_.tick(now, frame_);
   actions_.tick(now);

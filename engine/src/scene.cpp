@@ -72,7 +72,7 @@ void Pane::updateKeyListener() {
 Affine Pane::toParentTransform() const {
   const Extent& cs = extent();
   const Point p(pivot().x * cs.width, pivot().y * cs.height);
-  return makeNodeTransform(position() + p, p, scaleX(), scaleY(), angle());
+  return makeTurnedTransform(position() + p, p, scaleX(), scaleY(), turnSin(), turnCos());
 }
 
 ColourPane* ColourPane::make(const Rgba& color) {

@@ -57,13 +57,15 @@ void TimerQueue::tick(double now, std::uint64_t frame) {
     return x->due != y->due ? x->due < y->due : x->order < y->order;
   };
 
-  std::vector<Timer*> pending;
+  std::vector<Timer*>& pending = pending_;
+  pending.clear();
   for (auto& t : timers_)
     if (ready(t.get())) pending.push_back(t.get());
   std::sort(pending.begin(), pending.end(), earlier);
 
   updating_ = true;
-  std::vector<std::pair<Timer*, int>> runs;  // how often each ran in this frame
+  std::vector<std::pair<Timer*, int>>& runs = runs_;  // how often each ran in this frame
+  runs.clear();
   for (std::size_t i = 0; i < pending.size(); ++i) {
     Timer* t = pending[i];
     if (!ready(t)) continue;  // cancelled, or its node left, by an earlier timer

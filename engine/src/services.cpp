@@ -47,13 +47,25 @@ void removeObserver(Observer* o) {
   list.erase(std::remove(list.begin(), list.end(), o), list.end());
 }
 
-void forEachObserver(const std::function<void(Observer&)>& f) {
+void forEachObserverVia(void (*call)(Observer&, void*), void* f) {
   std::lock_guard lock(observerMutex());
-  const std::vector<Observer*> copy = observerList();
-  for (Observer* o : copy) {
-    // An observer may remove another (or itself) from inside a call.
+  // The list as it was when the round began (a handful of observers: on the stack).
+  constexpr std::size_t kKept = 16;
+  const auto& list = observerList();
+  const std::size_t n = list.size();
+  Observer* kept[kKept];
+  std::vector<Observer*> more;
+  Observer** round = kept;
+  if (n > kKept) {
+    more = list;
+    round = more.data();
+  } else {
+    std::copy(list.begin(), list.end(), kept);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Observer* o = round[i];
     const auto& now = observerList();
-    if (std::find(now.begin(), now.end(), o) != now.end()) f(*o);
+    if (std::find(now.begin(), now.end(), o) != now.end()) call(*o, f);
   }
 }
 

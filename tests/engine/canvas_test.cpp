@@ -311,12 +311,34 @@ TEST_F(RenderTextureTest, ChangedAreaCoversWhatWasDrawnSince) {
   rt_->clear(0, 0, 0, 0);
   EXPECT_TRUE(covers(*rt_->changedSince(second), {0, 0, 64, 64}));
 
-  // A long run of stamps: the latest are known, the oldest forgotten.
+  // A long run of stamps: the latest are known, the oldest folded together, so that a revision
+  // from before the clear still sees the whole texture changed.
   std::uint64_t last = second;
   for (int i = 0; i < 40; ++i) last = stamp(10, 10);
-  EXPECT_FALSE(rt_->changedSince(first));
+  ASSERT_TRUE(rt_->changedSince(first));
+  EXPECT_TRUE(covers(*rt_->changedSince(first), {0, 0, 64, 64}));
   ASSERT_TRUE(rt_->changedSince(last));
   EXPECT_TRUE(rt_->changedSince(last)->empty());
+}
+
+// A fast stroke makes far more stamps in a frame than the texture keeps areas for: what it
+// changed is still the stroke's strip, so that a back-end uploads that and not the whole texture.
+TEST_F(RenderTextureTest, AFastStrokeChangesOnlyItsStrip) {
+  const std::uint64_t before = rt_->revision();
+  for (int i = 0; i < 48; ++i) {
+    auto* s = sprite("Brush.png", 8.0f + static_cast<float>(i), 10);
+    rt_->begin();
+    rt_->drawNode(s);
+    rt_->end();
+    s->detach();
+  }
+  const std::optional<eng::TexelRect> changed = rt_->changedSince(before);
+  ASSERT_TRUE(changed);
+  EXPECT_LE(changed->x0, 4);
+  EXPECT_GE(changed->x1, 59);
+  EXPECT_LE(changed->y0, 6);
+  EXPECT_GE(changed->y1, 14);
+  EXPECT_LE(changed->y1 - changed->y0, 12);  // a strip, not the texture's 64 rows
 }
 
 // A texture that does not stand at its parent's centre takes what is drawn where that shows on

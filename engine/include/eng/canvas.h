@@ -92,7 +92,8 @@ class Canvas : public Node {
   bool drawing_ = false;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t revision_ = 0;
-  // The latest revisions with the area each changed; changes up to `knownFrom_` are forgotten.
+  // The latest revisions with the area each changed (the oldest folded into the next once there
+  // are many); changes up to `knownFrom_` are forgotten.
   struct Change {
     std::uint64_t revision = 0;
     TexelRect area;

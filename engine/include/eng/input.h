@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -137,7 +138,11 @@ class InputRouter {
     int id = 0;
     Finger touch;
   };
-  std::vector<Listener*> orderedTouchListeners();
+  // The running scene's touch listeners, top-most first, in a list kept for this depth of
+  // dispatch (handlers may dispatch again), so that no event allocates.
+  const std::vector<Listener*>& orderedTouchListeners();
+  // One finger as the all-fingers handlers take it, kept for this depth of dispatch.
+  const std::vector<Finger*>& onlyFinger(Finger* touch);
   // Active: in an entered scene and visible with every ancestor.
   bool isActive(const Listener* l) const;
   // Alive: registered, enabled and in an entered scene (visibility aside).
@@ -148,6 +153,11 @@ class InputRouter {
 
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<ActiveTouch> touches_;
+  struct Scratch {
+    std::vector<Listener*> order;
+    std::vector<Finger*> fingers;
+  };
+  std::deque<Scratch> scratch_;  // one per depth of dispatch; a deque keeps them in place
   std::uint64_t nextOrder_ = 1;
   bool enabled_ = true;
   int dispatching_ = 0;

@@ -3,6 +3,7 @@
 // registered C++ handlers. The game cannot tell the two apart.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,10 @@ class JavaBridge {
 // The process-wide bridge; the stand-in host until a JNI bridge is installed.
 JavaBridge& javaBridge();
 void setJavaBridge(std::unique_ptr<JavaBridge> bridge);
+// Changes whenever what a lookup finds may have changed (a bridge installed, a stand-in method
+// defined or removed), so that a caller asking for one method every frame may keep what it found
+// until then. Calls still check their method: a kept one is never wrong, at worst refused.
+std::uint64_t javaBridgeRevision();
 
 // Desktop and test host: methods answered by C++ handlers, or not found. Every lookup and call
 // is reported to observers as a host call.

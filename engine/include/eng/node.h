@@ -104,6 +104,11 @@ class Node {
   // Children in draw order: (z, arrival), later arrivals on top.
   std::vector<Node*> children() const;
   std::size_t childCount() const { return children_.size(); }
+  // Child i in draw order, without copying the list (for walks that change no child list).
+  Node* childAt(std::size_t i) const;
+  // Whether this node is drawn before `other`, a node of the same tree: children with z < 0
+  // come before their parent, the others after it, siblings by (z, arrival).
+  bool drawsBefore(const Node* other) const;
   Node* childWithTag(int tag) const;
   Scene* scene() const;
   // True while the node is in a scene that has entered (running, or either side of a
@@ -151,6 +156,16 @@ class Node {
   // --- geometry ---
   // Local space to parent space.
   virtual Affine toParentTransform() const;
+  // The sine and cosine of the node's rotation, worked out once per angle (a turned node's
+  // transform is wanted on every visit of every frame).
+  float turnSin() const {
+    if (rotation_ != turnFor_) cacheTurn();
+    return turnSin_;
+  }
+  float turnCos() const {
+    if (rotation_ != turnFor_) cacheTurn();
+    return turnCos_;
+  }
   Affine toWorldTransform() const;
   Affine fromWorldTransform() const { return toWorldTransform().inverse(); }
   // Hull of the content rectangle in the parent's space (ancestors not included).
@@ -227,6 +242,7 @@ class Node {
   friend class NodeHandle;
   void setRunningRecursive(bool running);
   void sortChildren() const;
+  void cacheTurn() const;
 
   std::uint32_t handleSlot_ = 0;
   Node* parent_ = nullptr;
@@ -242,6 +258,10 @@ class Node {
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
   float rotation_ = 0.0f;
+  // The rotation the sine and cosine below belong to.
+  mutable float turnFor_ = 0.0f;
+  mutable float turnSin_ = 0.0f;
+  mutable float turnCos_ = 1.0f;
   Point anchor_;
   Extent contentSize_;
   bool flipX_ = false;
@@ -256,6 +276,9 @@ std::optional<Point> convertPoint(Point p, const Node* from, const Node* to);
 
 // T(translate) * R(rotation, clockwise) * S(sx, sy) * T(-pivot): the map every node uses.
 Affine makeNodeTransform(Point translate, Point pivot, float sx, float sy, float rotationDeg);
+// The same with the rotation's sine and cosine given.
+Affine makeTurnedTransform(Point translate, Point pivot, float sx, float sy, float sine,
+                           float cosine);
 
 // Puts a freshly built object into the runtime's pool; it is freed at the end of the frame
 // unless it has been attached by then.

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -192,7 +191,8 @@ class Runtime {
     bool pressed = false;
   };
   std::mutex inputMutex_;
-  std::deque<QueuedInput> input_;
+  std::vector<QueuedInput> input_;
+  std::vector<QueuedInput> batch_;  // the frame's input, taken from input_ (kept for its room)
 
   std::vector<std::unique_ptr<Node>> pool_;
   std::vector<std::unique_ptr<Node>> retired_;

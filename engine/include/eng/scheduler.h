@@ -37,6 +37,9 @@ class TimerQueue {
     bool cancelled = false;
   };
   std::vector<std::unique_ptr<Timer>> timers_;
+  // A frame's due timers and how often each ran, kept for their room.
+  std::vector<Timer*> pending_;
+  std::vector<std::pair<Timer*, int>> runs_;
   std::uint64_t nextOrder_ = 1;
   bool updating_ = false;
 };

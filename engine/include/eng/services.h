@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -41,7 +42,15 @@ class Observer {
 // settings and entries (observers must be thread-safe for those two).
 void addObserver(Observer* o);
 void removeObserver(Observer* o);
-void forEachObserver(const std::function<void(Observer&)>& f);
+// Calls `f` on every observer (an observer may remove another, or itself, from inside a call).
+// Takes any callable without wrapping it, so that a notice every frame costs no allocation.
+void forEachObserverVia(void (*call)(Observer&, void*), void* f);
+template <class F>
+void forEachObserver(F&& f) {
+  forEachObserverVia(
+      [](Observer& o, void* g) { (*static_cast<std::remove_reference_t<F>*>(g))(o); },
+      const_cast<void*>(static_cast<const void*>(&f)));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Log: fixed-format debug lines with no level.
