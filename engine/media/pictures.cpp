@@ -149,9 +149,14 @@ std::optional<Extent> PictureStore::probe(const std::string& path) {
 }
 
 PictureStore::Entry& PictureStore::entry(const std::string& name) {
-  const std::string path = pathOf(name);
-  auto it = byPath_.find(path);
+  // Asked on every draw into a render texture (each eraser stamp): the path is put together in
+  // a buffer kept for it, so that finding a known picture allocates nothing.
+  lookup_.assign(PictureCatalogue::instance().assetsDir());
+  lookup_ += '/';
+  lookup_ += name;
+  auto it = byPath_.find(lookup_);
   if (it != byPath_.end() && it->second.bitmap.width > 0) return it->second;
+  const std::string path = lookup_;
   // Both may add entries (the probe keeps what it read), so the entry is taken after them.
   if (!probe(path)) {
     Bitmap placeholder = makePlaceholder(name, PictureCatalogue::instance().sizeOf(name));

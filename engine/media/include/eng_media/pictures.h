@@ -53,6 +53,7 @@ class PictureStore {
   Entry& entry(const std::string& name);
   std::unordered_map<std::string, Entry> byPath_;
   std::unordered_map<std::string, std::optional<Extent>> sizes_;  // by path; nullopt: none
+  std::string lookup_;
 };
 
 // Installs the store as the picture catalogue's probe (files give their own size) and as the
