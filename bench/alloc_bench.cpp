@@ -27,6 +27,8 @@ void counted() {
 }  // namespace
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// glibc's own allocator under its own names, which the program's malloc hands on to.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -49,6 +51,7 @@ void free(void* p) {
   __libc_free(p);
 }
 }
+// NOLINTEND(readability-identifier-naming)
 #define TIDORA_RAW_ALLOC(n) __libc_malloc(n)
 #define TIDORA_RAW_FREE(p) __libc_free(p)
 #else

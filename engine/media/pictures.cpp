@@ -26,10 +26,6 @@ void logOnce(const std::string& key, const std::string& line) {
   if (said.insert(key).second) log(line.c_str());
 }
 
-std::string pathOf(const std::string& name) {
-  return PictureCatalogue::instance().assetsDir() + "/" + name;
-}
-
 void fill(Bitmap& b, int x0, int y0, int w, int h, Rgba c) {
   for (int y = std::max(0, y0); y < std::min(b.height, y0 + h); ++y) {
     for (int x = std::max(0, x0); x < std::min(b.width, x0 + w); ++x) {
