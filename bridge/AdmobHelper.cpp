@@ -44,9 +44,10 @@ void AdmobHelper::getScale_View() {
   }
   if (!found) return;
   const float answer = bridge.callStaticFloat(*found, {});
-  // Zero hides the screen, a negative scale mirrors it and NaN breaks the transform: keep
-  // polling instead.
-  if (std::isfinite(answer) && answer > 0.0f) scale_view = answer;
+  // The scale makes room beside a banner, so it can only shrink the screen: above 1 it pushes
+  // the title's buttons off the window, zero hides the screen, a negative scale mirrors it and
+  // NaN breaks the transform. Anything outside (0, 1] is ignored and the polling goes on.
+  if (answer > 0.0f && answer <= 1.0f) scale_view = answer;
 }
 
 void AdmobHelper::Hide_RectAngleBannerAd() {

@@ -10,7 +10,7 @@ class AdmobHelper {
   enum rectangleBannerPostion { Banner_Top = 1, Banner_Bottom = 2, Banner_Centre = 3 };
 
   static void SET_GAME_SCREEN_NAME(const char* name);
-  // Stores the host's answer in scale_view when it is a finite number above 0.
+  // Stores the host's answer in scale_view when it lies in (0, 1].
   static void getScale_View();
   static void Hide_RectAngleBannerAd();
   static void Show_RectAngleBannerAd(rectangleBannerPostion position);

@@ -212,6 +212,9 @@ int main(int argc, char** argv) {
   ho.host = host == runner::HostMode::None ? eng::Headless::HostMode::None
                                            : eng::Headless::HostMode::Record;
   ho.assetsDir = !o.assets.empty() ? o.assets : std::string(TIDORA_SOURCE_DIR) + "/assets";
+  // What happens goes to the trace, when one is asked for; an hour of play would otherwise keep
+  // tens of megabytes nobody reads.
+  ho.record = false;
   if (std::error_code ec; !fs::is_directory(ho.assetsDir, ec)) {
     std::cerr << "tidora: no assets folder " << ho.assetsDir
               << ": every picture is a placeholder and the game is silent\n";

@@ -13,16 +13,17 @@ bool parseUnsigned(const std::string& s, std::uint64_t& out) {
   errno = 0;
   char* end = nullptr;
   unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
+  if (errno != 0 || end != s.c_str() + s.size()) return false;
   out = v;
   return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
+// A host's view scale only shrinks the screen (room beside a banner): (0, 1].
+bool parseScale(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return false;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !(v > 0.0 && v <= 1.0)) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -45,7 +46,7 @@ const char* usage() {
          "  --host MODE        desktop stand-in for the Java host: auto (default when playing)\n"
          "                     answers like a host, record (default with --script) only logs,\n"
          "                     none has no host methods at all\n"
-         "  --scale S          what the host answers to getScaleLevel (default 1.0)\n"
+         "  --scale S          what the host answers to getScaleLevel, in (0, 1] (default 1.0)\n"
          "  --help             this text\n"
          "\n"
          "Script lines (points are design points, origin at the lower left; # starts a comment):\n"
@@ -91,8 +92,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.seed = n;
     } else if (a == "--scale") {
       if (!value(v)) return std::nullopt;
-      if (!parseFloat(v, o.scale)) {
-        error = "--scale needs a number, not '" + v + "'";
+      if (!parseScale(v, o.scale)) {
+        error = "--scale needs a number in (0, 1], not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--host") {

@@ -1,8 +1,10 @@
 #include "script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,18 +17,20 @@ constexpr long kMaxFrames = static_cast<long>(kMaxSeconds * 60);
 // Far beyond any screen, yet well inside a float: a point past it is a typing slip.
 constexpr double kMaxCoordinate = 1e6;
 
+// The whole word must be the number (a NUL byte inside it ends the C string, not the word).
 bool number(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return *end == '\0' && std::isfinite(out);
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 bool wholeNumber(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   out = std::strtol(s.c_str(), &end, 10);
-  return *end == '\0';
+  return end == s.c_str() + s.size() && errno == 0;
 }
 
 long framesFor(double seconds) {
@@ -80,6 +84,10 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
+    if (raw.find('\0') != std::string::npos) {
+      error = file + ":" + std::to_string(lineNo) + ": holds a NUL byte; a script is text";
+      return std::nullopt;
+    }
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;
@@ -175,13 +183,19 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
 }
 
 std::optional<Script> loadScript(const std::string& path, std::string& error) {
+  // A folder opens as a stream that reads nothing, which would play an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not a script";
+    return std::nullopt;
+  }
   std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  std::ostringstream text;
+  if (f) text << f.rdbuf();
+  if (!f || f.bad()) {
     error = path + ": cannot read the script";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
   return parseScript(text.str(), path, error);
 }
 

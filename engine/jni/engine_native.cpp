@@ -33,6 +33,7 @@ struct InputState {
   // The one pointer followed (the game assumes one finger).
   bool tracking = false;
   int pointer = 0;
+  Point last;  // where the followed pointer was last
   // The device language pushed by Java, applied on the frame thread.
   std::optional<std::string> language;
   // The app's private data folder, where the settings file lives.
@@ -128,7 +129,17 @@ void setSurfaceSize(jint width, jint height) {
 // Forwards one event of the first active pointer; other pointers are ignored until it lifts.
 void touch(Phase phase, jint id, jfloat x, jfloat y) {
   std::lock_guard<std::mutex> lock(g_input.mutex);
-  const Point point(x * g_input.toDesignX, y * g_input.toDesignY);
+  Point point(x * g_input.toDesignX, y * g_input.toDesignY);
+  // A point that is not finite would poison every offset it reaches (the level map's scroll
+  // among them): such a touch is dropped here, and the followed finger's end becomes a cancel
+  // where the finger was last seen, so that nothing stays claimed.
+  if (!Runtime::isUsablePoint(point)) {
+    const bool end = phase == Phase::Ended || phase == Phase::Cancelled;
+    if (!end || !g_input.tracking || id != g_input.pointer) return;
+    phase = Phase::Cancelled;
+    point = g_input.last;
+  }
+  g_input.last = point;
   Runtime* runtime = Runtime::instance();
   if (!g_input.tracking) {
     if (phase != Phase::Began) return;

@@ -24,8 +24,12 @@ namespace fs = std::filesystem;
 namespace {
 // Observer calls may come from host threads.
 template <class T>
-void appendLocked(std::mutex& m, std::vector<T>& to, T value) {
+void appendLocked(std::mutex& m, Record& rec, std::vector<T>& to, T value) {
   std::lock_guard lock(m);
+  if (to.size() >= Record::kMaxEntries) {
+    ++rec.dropped;
+    return;
+  }
   to.push_back(std::move(value));
 }
 }  // namespace
@@ -110,7 +114,7 @@ void Headless::launch() {
     std::lock_guard lock(recMutex_);
     rec_ = Record{};
   }
-  addObserver(this);
+  if (options_.record) addObserver(this);
   Runtime::instance()->setRenderer(&renderer_);
 
   if (!makeApp_) return;
@@ -267,37 +271,37 @@ void Headless::setHostHandler(const std::string& method, std::function<float()> 
 
 // --- Observer ---
 void Headless::onSound(const SoundEvent& e) {
-  appendLocked(recMutex_, rec_.sounds, e);
+  appendLocked(recMutex_, rec_, rec_.sounds, e);
 }
 
 void Headless::onSetting(const std::string& key, const std::string& value) {
-  appendLocked(recMutex_, rec_.settings, Record::SettingWrite{key, value});
+  appendLocked(recMutex_, rec_, rec_.settings, Record::SettingWrite{key, value});
 }
 
 void Headless::onLog(const std::string& text) {
-  appendLocked(recMutex_, rec_.logs, text);
+  appendLocked(recMutex_, rec_, rec_.logs, text);
 }
 
 void Headless::onLink(const std::string& url) {
-  appendLocked(recMutex_, rec_.links, url);
+  appendLocked(recMutex_, rec_, rec_.links, url);
 }
 
 void Headless::onHostCall(const std::string& method, const std::string& sig,
                           const std::vector<std::string>& args, bool found) {
-  appendLocked(recMutex_, rec_.hostCalls,
+  appendLocked(recMutex_, rec_, rec_.hostCalls,
                Record::HostCall{method, sig, args, found, Runtime::instance()->frameCount()});
 }
 
 void Headless::onHostEntry(const std::string& name) {
-  appendLocked(recMutex_, rec_.entries, name);
+  appendLocked(recMutex_, rec_, rec_.entries, name);
 }
 
 void Headless::onSceneRunning(const std::string& name) {
-  appendLocked(recMutex_, rec_.scenes, name);
+  appendLocked(recMutex_, rec_, rec_.scenes, name);
 }
 
 void Headless::onBurst(const std::string& file, float x, float y) {
-  appendLocked(recMutex_, rec_.bursts,
+  appendLocked(recMutex_, rec_, rec_.bursts,
                Record::Burst{file, x, y, Runtime::instance()->frameCount()});
 }
 

@@ -1,6 +1,9 @@
 // Engine-internal helpers shared by the core's translation units.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace eng {
 class Node;
 namespace detail {
@@ -19,6 +22,10 @@ class ContextScope {
  private:
   const Node* prev_;
 };
+
+// Escapes with a backslash: `named` lists pairs of (byte, letter); other control bytes and DEL
+// are written with `hexFormat`.
+std::string backslashEscape(const std::string& s, std::string_view named, const char* hexFormat);
 
 }  // namespace detail
 }  // namespace eng

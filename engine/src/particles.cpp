@@ -47,6 +47,13 @@ struct ParticleDescription {
 namespace {
 
 constexpr int kMaxParticles = 2000;
+constexpr float kMaxSeconds = 600.0f;
+constexpr float kMaxRate = 20000.0f;  // per second
+constexpr float kMaxDegrees = 3600.0f;
+constexpr float kMaxSpeed = 10000.0f;  // units per second
+constexpr float kMaxAcceleration = 100000.0f;
+constexpr float kMaxDistance = 10000.0f;
+constexpr float kMaxSize = 256.0f;  // diameter
 
 struct Parsed {
   ParticleDescription desc;
@@ -98,38 +105,38 @@ bool readColor(const pugi::xml_node& v, Color4F& out) {
 }
 
 // Returns an empty string on success, else why the file cannot be used.
-std::string parse(const std::string& path, ParticleDescription& d) {
-  pugi::xml_document doc;
-  pugi::xml_parse_result res = doc.load_file(path.c_str());
-  if (!res) return res.description();
+std::string parse(const pugi::xml_document& doc, ParticleDescription& d) {
   pugi::xml_node dict = doc.child("plist").child("dict");
   if (!dict) return "no <plist><dict>";
 
+  // Every number is kept to a range that a burst can use: a file is data from outside, and a
+  // rate of 1e9 or a size of 1e30 would freeze or flood a frame.
   struct NumberKey {
     const char* name;
     float* slot;
+    float low, high;
   };
   float maxParticles = static_cast<float>(d.maxParticles);
   const NumberKey numbers[] = {
-      {"duration", &d.duration},
-      {"maxParticles", &maxParticles},
-      {"emissionRate", &d.emissionRate},
-      {"lifespan", &d.lifespan},
-      {"lifespanVariance", &d.lifespanVariance},
-      {"direction", &d.direction},
-      {"directionVariance", &d.directionVariance},
-      {"speed", &d.speed},
-      {"speedVariance", &d.speedVariance},
-      {"gravityX", &d.gravityX},
-      {"gravityY", &d.gravityY},
-      {"radialAcceleration", &d.radialAcceleration},
-      {"spawnRadius", &d.spawnRadius},
-      {"spawnAreaX", &d.spawnAreaX},
-      {"spawnAreaY", &d.spawnAreaY},
-      {"startSize", &d.startSize},
-      {"startSizeVariance", &d.startSizeVariance},
-      {"endSize", &d.endSize},
-      {"endSizeVariance", &d.endSizeVariance},
+      {"duration", &d.duration, -1.0f, kMaxSeconds},
+      {"maxParticles", &maxParticles, 1.0f, static_cast<float>(kMaxParticles)},
+      {"emissionRate", &d.emissionRate, 0.0f, kMaxRate},
+      {"lifespan", &d.lifespan, 0.0f, kMaxSeconds},
+      {"lifespanVariance", &d.lifespanVariance, -kMaxSeconds, kMaxSeconds},
+      {"direction", &d.direction, -kMaxDegrees, kMaxDegrees},
+      {"directionVariance", &d.directionVariance, -kMaxDegrees, kMaxDegrees},
+      {"speed", &d.speed, -kMaxSpeed, kMaxSpeed},
+      {"speedVariance", &d.speedVariance, -kMaxSpeed, kMaxSpeed},
+      {"gravityX", &d.gravityX, -kMaxAcceleration, kMaxAcceleration},
+      {"gravityY", &d.gravityY, -kMaxAcceleration, kMaxAcceleration},
+      {"radialAcceleration", &d.radialAcceleration, -kMaxAcceleration, kMaxAcceleration},
+      {"spawnRadius", &d.spawnRadius, 0.0f, kMaxDistance},
+      {"spawnAreaX", &d.spawnAreaX, -kMaxDistance, kMaxDistance},
+      {"spawnAreaY", &d.spawnAreaY, -kMaxDistance, kMaxDistance},
+      {"startSize", &d.startSize, 0.0f, kMaxSize},
+      {"startSizeVariance", &d.startSizeVariance, -kMaxSize, kMaxSize},
+      {"endSize", &d.endSize, 0.0f, kMaxSize},
+      {"endSizeVariance", &d.endSizeVariance, -kMaxSize, kMaxSize},
   };
   for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
     std::string name = k.child_value();
@@ -140,6 +147,7 @@ std::string parse(const std::string& path, ParticleDescription& d) {
       if (name == n.name) {
         known = true;
         if (!readNumber(v, *n.slot)) return "key " + name + " needs a number";
+        *n.slot = std::clamp(*n.slot, n.low, n.high);
       }
     }
     if (known) continue;
@@ -158,33 +166,43 @@ std::string parse(const std::string& path, ParticleDescription& d) {
     }
     // Other keys are ignored, so files can carry notes.
   }
-  d.maxParticles = static_cast<int>(std::clamp(maxParticles, 1.0f, float(kMaxParticles)));
-  d.emissionRate = std::max(0.0f, d.emissionRate);
-  d.lifespan = std::max(0.0f, d.lifespan);
-  d.startSize = std::max(0.0f, d.startSize);
-  d.endSize = std::max(0.0f, d.endSize);
+  d.maxParticles = static_cast<int>(maxParticles);
   return {};
 }
 
-std::shared_ptr<const Parsed> load(const std::string& file) {
-  const std::string key = PictureCatalogue::instance().assetsDir() + "\n" + file;
-  auto it = cache().find(key);
-  if (it != cache().end()) return it->second;
+std::string cacheKey(const std::string& file) {
+  return PictureCatalogue::instance().assetsDir() + "\n" + file;
+}
+
+// The description read from a document that loaded (or not); the default burst and one log line
+// when it cannot be used.
+std::shared_ptr<const Parsed> describe(const std::string& file, const pugi::xml_document& doc,
+                                       const pugi::xml_parse_result& loaded) {
   auto parsed = std::make_shared<Parsed>();
-  std::string path = findFile(file);
+  const std::string why = loaded ? parse(doc, parsed->desc) : loaded.description();
+  if (!why.empty()) {
+    parsed->desc = ParticleDescription{};
+    parsed->fallback = true;
+    logf("Particle file %s unusable (%s), default burst", file.c_str(), why.c_str());
+  }
+  cache()[cacheKey(file)] = parsed;
+  return parsed;
+}
+
+std::shared_ptr<const Parsed> load(const std::string& file) {
+  auto it = cache().find(cacheKey(file));
+  if (it != cache().end()) return it->second;
+  const std::string path = findFile(file);
   if (path.empty()) {
+    auto parsed = std::make_shared<Parsed>();
     parsed->fallback = true;
     logf("Particle file not found: %s", file.c_str());
-  } else {
-    std::string why = parse(path, parsed->desc);
-    if (!why.empty()) {
-      parsed->desc = ParticleDescription{};
-      parsed->fallback = true;
-      logf("Particle file %s unusable (%s), default burst", file.c_str(), why.c_str());
-    }
+    cache()[cacheKey(file)] = parsed;
+    return parsed;
   }
-  cache()[key] = parsed;
-  return parsed;
+  pugi::xml_document doc;
+  const pugi::xml_parse_result loaded = doc.load_file(path.c_str());
+  return describe(file, doc, loaded);
 }
 
 std::uint8_t channel(float v) {
@@ -224,6 +242,12 @@ Emitter* Emitter::make(const std::string& file) {
 
 void Emitter::clearCache() {
   cache().clear();
+}
+
+void Emitter::defineFile(const std::string& file, std::string_view text) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result loaded = doc.load_buffer(text.data(), text.size());
+  describe(file, doc, loaded);
 }
 
 bool Emitter::setUp(const std::string& file) {
@@ -273,9 +297,9 @@ void Emitter::emitOne() {
   float dir = (d.direction + d.directionVariance * spread()) * kRad;
   float speed = d.speed + d.speedVariance * spread();
   p.vel = Point(std::cos(dir), std::sin(dir)) * speed;
-  p.life = std::max(0.05f, d.lifespan + d.lifespanVariance * spread());
-  p.size = std::max(0.0f, d.startSize + d.startSizeVariance * spread());
-  p.endSize = std::max(0.0f, d.endSize + d.endSizeVariance * spread());
+  p.life = std::clamp(d.lifespan + d.lifespanVariance * spread(), 0.05f, kMaxSeconds);
+  p.size = std::clamp(d.startSize + d.startSizeVariance * spread(), 0.0f, kMaxSize);
+  p.endSize = std::clamp(d.endSize + d.endSizeVariance * spread(), 0.0f, kMaxSize);
   const Color4F& c = d.startColor;
   const Color4F& v = d.startColorVariance;
   p.start = {channel(c.r + v.r * spread()), channel(c.g + v.g * spread()),
@@ -305,11 +329,13 @@ void Emitter::tick(float dt) {
   }
 
   if (active_) {
+    // Whole particles due this frame; those beyond the cap are not made later either.
     emitAccumulator_ += d.emissionRate * dt;
-    while (emitAccumulator_ >= 1.0f) {
-      emitAccumulator_ -= 1.0f;
-      if (static_cast<int>(particles_.size()) < d.maxParticles) emitOne();
-    }
+    const float due = std::floor(emitAccumulator_);
+    emitAccumulator_ -= due;
+    const int room = d.maxParticles - static_cast<int>(particles_.size());
+    const int make = static_cast<int>(std::min(static_cast<float>(room), due));
+    for (int i = 0; i < make; ++i) emitOne();
     if (d.duration >= 0.0f && elapsed_ >= d.duration) active_ = false;
   }
   if (!active_ && particles_.empty()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <utility>
 
 #include "eng/services.h"
 #include "internal.h"
@@ -267,15 +269,17 @@ void Runtime::leaveScene(std::unique_ptr<Scene> s) {
 void Runtime::pauseFrames() {
   dispatcher_.cancelFingers();
   animating_ = false;
+  // A stopped app takes nothing: what the platform sends meanwhile would only pile up.
   std::lock_guard<std::mutex> lock(inputMutex_);
   input_.clear();
+  takingInput_ = false;
 }
 
 void Runtime::resumeFrames() {
   {
-    // What arrived while stopped is dropped, not replayed.
     std::lock_guard<std::mutex> lock(inputMutex_);
     input_.clear();
+    takingInput_ = true;
   }
   animating_ = true;
 }
@@ -285,10 +289,13 @@ void Runtime::step() {
   ++frame_;
   const double now = gameTime();
 
+  std::size_t dropped = 0;
   {
     std::lock_guard<std::mutex> lock(inputMutex_);
     batch_.swap(input_);
+    dropped = std::exchange(droppedInput_, 0);
   }
+  if (dropped > 0) logf("Input: %zu events dropped (the queue was full)", dropped);
   for (const QueuedInput& in : batch_) {
     if (outgoing_) continue;  // no input reaches either scene during a transition
     if (in.isKey)
@@ -305,13 +312,18 @@ void Runtime::step() {
   drainPools();
 }
 
+bool Runtime::isUsablePoint(Point p) {
+  // NaN fails both comparisons.
+  return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+}
+
 void Runtime::queueTouch(InputRouter::FingerPhase phase, int id, Point viewPoint) {
+  if (!isUsablePoint(viewPoint)) return;
   QueuedInput in;
   in.phase = phase;
   in.id = id;
   in.point = viewPoint;
-  std::lock_guard<std::mutex> lock(inputMutex_);
-  input_.push_back(in);
+  enqueue(in);
 }
 
 void Runtime::queueKey(Key code, bool pressed) {
@@ -319,8 +331,29 @@ void Runtime::queueKey(Key code, bool pressed) {
   in.isKey = true;
   in.key = code;
   in.pressed = pressed;
+  enqueue(in);
+}
+
+void Runtime::enqueue(const QueuedInput& in) {
   std::lock_guard<std::mutex> lock(inputMutex_);
+  if (!takingInput_) return;
+  if (input_.size() >= kCoalesceFrom && !in.isKey && in.phase == InputRouter::FingerPhase::Moved) {
+    QueuedInput& last = input_.back();
+    if (!last.isKey && last.phase == InputRouter::FingerPhase::Moved && last.id == in.id) {
+      last.point = in.point;
+      return;
+    }
+  }
+  if (input_.size() >= kMaxQueued) {
+    ++droppedInput_;
+    return;
+  }
   input_.push_back(in);
+}
+
+std::size_t Runtime::queuedInputCount() {
+  std::lock_guard<std::mutex> lock(inputMutex_);
+  return input_.size();
 }
 
 void Runtime::paintFrame(Renderer& r) {

@@ -1,22 +1,15 @@
-// Services: observers, the log, the settings store, audio, platform glue, the random source
-// and the host-entry registry.
+// Services: observers, the log, audio, platform glue, the random source and the host-entry
+// registry (the settings store is in settings.cpp).
 #include "eng/services.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string_view>
-#include <type_traits>
+
+#include "internal.h"
 
 namespace eng {
 
@@ -71,8 +64,24 @@ void forEachObserverVia(void (*call)(Observer&, void*), void* f) {
 
 // ---------------------------------------------------------------------------------------------
 // Log
+namespace {
+// A line longer than this (a host's exception text, a path made of garbage) is cut: what matters
+// is at its start, and neither stderr nor a record should take megabytes a line.
+constexpr std::size_t kMaxLogLine = 1024;
+
+std::string boundedLine(const char* text) {
+  std::string_view whole = text ? text : "";
+  if (whole.size() <= kMaxLogLine) return std::string(whole);
+  std::size_t keep = kMaxLogLine;
+  // Never split a UTF-8 sequence: back up over continuation bytes.
+  while (keep > 0 && (static_cast<unsigned char>(whole[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(whole.substr(0, keep)) + "... (" + std::to_string(whole.size() - keep) +
+         " more bytes)";
+}
+}  // namespace
+
 void log(const char* text) {
-  const std::string line = text ? text : "";
+  const std::string line = boundedLine(text);
   const std::string out = "[tidora] " + line + "\n";
   std::fwrite(out.data(), 1, out.size(), stderr);
   forEachObserver([&](Observer& o) { o.onLog(line); });
@@ -93,16 +102,9 @@ void logf(const char* fmt, ...) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Settings. File: a header line, one "<key> <int|bool> <value>" line per entry, and an end
-// line, so a file cut short is recognised. Keys are escaped so that they hold no space,
-// newline or other control byte.
-namespace {
-constexpr const char* kHeader = "tidora-settings 1";
-constexpr const char* kEnd = "end";
-
-// Backslash escapes: `named` lists pairs of (byte, letter); other control bytes and DEL are
-// written with `hexFormat`.
-std::string backslashEscape(const std::string& s, std::string_view named, const char* hexFormat) {
+// Backslash escapes, shared by the settings file and the JSON of observers' records.
+std::string detail::backslashEscape(const std::string& s, std::string_view named,
+                                    const char* hexFormat) {
   std::string out;
   for (unsigned char c : s) {
     char letter = 0;
@@ -122,326 +124,8 @@ std::string backslashEscape(const std::string& s, std::string_view named, const 
   return out;
 }
 
-std::string escapeKey(const std::string& key) {
-  return backslashEscape(key, "\\\\ s\nn\rr\tt", "\\x%02x");
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> unescapeKey(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c != '\\') {
-      if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-      out += c;
-      continue;
-    }
-    if (++i >= s.size()) return std::nullopt;
-    switch (s[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 's':
-        out += ' ';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'x': {
-        if (i + 2 >= s.size()) return std::nullopt;
-        const int hi = hexDigit(s[i + 1]);
-        const int lo = hexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        break;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
-
-// Parses the whole file; nullopt when any line is malformed or the end line is missing.
-std::optional<std::map<std::string, std::string>> parseSettings(const std::string& text) {
-  std::map<std::string, std::string> values;
-  std::size_t pos = 0;
-  bool sawHeader = false;
-  bool sawEnd = false;
-  while (pos < text.size()) {
-    const std::size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) return std::nullopt;  // every line ends with a newline
-    const std::string line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    if (sawEnd) return std::nullopt;
-    if (!sawHeader) {
-      if (line != kHeader) return std::nullopt;
-      sawHeader = true;
-      continue;
-    }
-    if (line == kEnd) {
-      sawEnd = true;
-      continue;
-    }
-    const std::size_t s1 = line.find(' ');
-    if (s1 == std::string::npos) return std::nullopt;
-    const std::size_t s2 = line.find(' ', s1 + 1);
-    if (s2 == std::string::npos) return std::nullopt;
-    const auto key = unescapeKey(line.substr(0, s1));
-    const std::string type = line.substr(s1 + 1, s2 - s1 - 1);
-    const std::string value = line.substr(s2 + 1);
-    if (!key) return std::nullopt;
-    if (type == "int") {
-      if (value.empty() || value.size() > 11) return std::nullopt;
-      char* endp = nullptr;
-      errno = 0;
-      const long long v = std::strtoll(value.c_str(), &endp, 10);
-      if (errno != 0 || *endp != '\0' || v < INT32_MIN || v > INT32_MAX ||
-          std::isspace(static_cast<unsigned char>(value[0])))
-        return std::nullopt;
-      values[*key] = "i:" + std::to_string(v);
-    } else if (type == "bool") {
-      if (value == "true")
-        values[*key] = "b:1";
-      else if (value == "false")
-        values[*key] = "b:0";
-      else
-        return std::nullopt;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!sawHeader || !sawEnd) return std::nullopt;
-  return values;
-}
-
-std::string serialiseSettings(const std::map<std::string, std::string>& values) {
-  std::string out = std::string(kHeader) + "\n";
-  for (const auto& [key, v] : values) {
-    out += escapeKey(key);
-    if (v.rfind("b:", 0) == 0)
-      out += v == "b:1" ? " bool true\n" : " bool false\n";
-    else
-      out += " int " + v.substr(2) + "\n";
-  }
-  out += std::string(kEnd) + "\n";
-  return out;
-}
-
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string parentDir(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Writes path.tmp, syncs it, renames it over path and syncs the folder. Returns an error text
-// on failure.
-std::optional<std::string> replaceFileAtomically(const std::string& path, const std::string& data) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
-  if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-    const std::string err = std::strerror(errno);
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return "cannot write " + tmp + ": " + err;
-  }
-  if (::close(fd) != 0) {
-    const std::string err = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return "cannot write " + tmp + ": " + err;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string err = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return "cannot replace " + path + ": " + err;
-  }
-  // The rename is only durable once the folder is synced; the new content is in place either
-  // way, so a failure here is not reported as a lost write.
-  const int dfd = ::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return std::nullopt;
-}
-
-// Reads a whole regular file. nullopt + errno ENOENT when it does not exist.
-std::optional<std::string> readFile(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) error = std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string data;
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return data;
-}
-
-void notifySetting(const std::string& key, const std::string& json) {
-  forEachObserver([&](Observer& o) { o.onSetting(key, json); });
-}
-}  // namespace
-
-Settings& Settings::instance() {
-  static Settings s;
-  return s;
-}
-
-void Settings::open(const std::string& path) {
-  std::string problem;
-  {
-    std::lock_guard lock(mutex_);
-    path_ = path;
-    values_.clear();
-    std::string error;
-    const auto text = readFile(path, error);
-    if (!text) {
-      // A missing file is a first run; anything else is worth a line.
-      if (!error.empty()) problem = "settings: cannot read " + path + " (" + error + "), empty";
-    } else if (auto parsed = parseSettings(*text)) {
-      values_ = std::move(*parsed);
-    } else {
-      // Kept aside rather than overwritten by the next flush, so nothing is lost for good.
-      const std::string aside = path + ".corrupt";
-      const bool kept = ::rename(path.c_str(), aside.c_str()) == 0;
-      problem = "settings: " + path + " is corrupt, starting empty" +
-                (kept ? " (kept as " + aside + ")" : std::string());
-    }
-  }
-  if (!problem.empty()) log(problem.c_str());
-}
-
-void Settings::load() {
-  open(path_);
-}
-
-namespace {
-// A stored value of the other type reads as missing.
-template <class T>
-T readTyped(std::mutex& m, const std::map<std::string, std::string>& values, const char* key,
-            T fallback) {
-  if (!key) return fallback;
-  std::lock_guard lock(m);
-  const auto it = values.find(key);
-  if (it == values.end()) return fallback;
-  const std::string& v = it->second;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (v.rfind("b:", 0) != 0) return fallback;
-    return v == "b:1";
-  } else {
-    if (v.rfind("i:", 0) != 0) return fallback;
-    return static_cast<int>(std::strtol(v.c_str() + 2, nullptr, 10));
-  }
-}
-}  // namespace
-
-int Settings::intValue(const char* key) {
-  return intValue(key, 0);
-}
-int Settings::intValue(const char* key, int defaultValue) {
-  return readTyped<int>(mutex_, values_, key, defaultValue);
-}
-bool Settings::boolValue(const char* key) {
-  return boolValue(key, false);
-}
-bool Settings::boolValue(const char* key, bool defaultValue) {
-  return readTyped<bool>(mutex_, values_, key, defaultValue);
-}
-
-void Settings::storeInt(const char* key, int value) {
-  if (!key) return;
-  {
-    std::lock_guard lock(mutex_);
-    values_[key] = "i:" + std::to_string(value);
-  }
-  notifySetting(key, std::to_string(value));
-}
-
-void Settings::storeBool(const char* key, bool value) {
-  if (!key) return;
-  {
-    std::lock_guard lock(mutex_);
-    values_[key] = value ? "b:1" : "b:0";
-  }
-  notifySetting(key, value ? "true" : "false");
-}
-
-bool Settings::flush() {
-  std::optional<std::string> error;
-  {
-    std::lock_guard lock(mutex_);
-    if (path_.empty())
-      error = "no file opened";
-    else
-      error = replaceFileAtomically(path_, serialiseSettings(values_));
-  }
-  if (error) {
-    const std::string line = "settings: flush failed: " + *error;
-    log(line.c_str());
-    return false;
-  }
-  return true;
-}
-
-std::map<std::string, std::string> Settings::snapshot() {
-  std::lock_guard lock(mutex_);
-  return values_;
-}
-
-void Settings::clearForTests() {
-  std::lock_guard lock(mutex_);
-  values_.clear();
-  path_.clear();
-}
-
 std::string jsonQuote(const std::string& s) {
-  return "\"" + backslashEscape(s, "\"\"\\\\\nn\rr\tt", "\\u%04x") + "\"";
+  return "\"" + detail::backslashEscape(s, "\"\"\\\\\nn\rr\tt", "\\u%04x") + "\"";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,11 +20,19 @@ PictureCatalogue& PictureCatalogue::instance() {
 }
 
 bool PictureCatalogue::loadManifest(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     log(("Picture manifest not readable: " + path).c_str());
     return false;
   }
+  std::ostringstream text;
+  text << in.rdbuf();
+  declareManifest(text.str());
+  return true;
+}
+
+void PictureCatalogue::declareManifest(std::string_view text) {
+  std::istringstream in{std::string(text)};
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
@@ -39,13 +47,14 @@ bool PictureCatalogue::loadManifest(const std::string& path) {
       std::getline(fields >> std::ws, name);
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
     }
-    if (name.empty() || w < 0 || h < 0) {
+    // Sizes feed integer pixel arithmetic: anything past the largest texture is a slip.
+    const bool sized = w >= 0 && h >= 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+    if (name.empty() || !sized || name.find('\0') != std::string::npos) {
       log(("Picture manifest line " + std::to_string(lineNo) + " ignored: " + line).c_str());
       continue;
     }
     declare(name, Extent(w, h));
   }
-  return true;
 }
 
 void PictureCatalogue::declare(const std::string& name, Extent size) {

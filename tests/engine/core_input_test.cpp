@@ -1,5 +1,9 @@
 // Touch and key dispatch: claims and swallowing, scene-graph priority, visibility, the global
 // switch, cancels, and removal while dispatching.
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 #include "core_fixture.h"
 
 using namespace eng;
@@ -165,4 +169,68 @@ TEST_F(InputTest, KeysReachEveryActiveListenerAndTheLayerSwitchGatesItsHook) {
   dir()->queueKey(Key::Back, false);
   frames(1);
   EXPECT_EQ(seen.size(), 1u);
+}
+
+// What a platform may send: points that are not finite (they would poison every offset they
+// reach), a flood of moves from several threads, and touches while the app is stopped. A frame
+// stays bounded, the queue too, and the last move of a long run still arrives where it ended.
+TEST_F(InputTest, FloodsAndPointsThatAreNotFiniteAreBoundedAtTheQueue) {
+  std::vector<Point> moves;
+  int began = 0, ended = 0;
+  auto l = FingerListener::make();
+  l->onDown = [&](Finger*, InputEvent*) { return ++began > 0; };
+  l->onMove = [&](Finger* f, InputEvent*) { moves.push_back(f->point()); };
+  l->onUp = [&](Finger*, InputEvent*) { ++ended; };
+  dir()->input()->listen(std::move(l), layer);
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+
+  for (Point bad : {Point(nan, 10), Point(10, inf), Point(-inf, nan), Point(3e38f, 0)}) {
+    dir()->queueTouch(Phase::Began, 1, bad);
+    dir()->queueTouch(Phase::Moved, 1, bad);
+  }
+  frames(1);
+  EXPECT_EQ(began, 0);
+  touch(Phase::Began);
+  dir()->queueTouch(Phase::Moved, 1, {nan, nan});
+  frames(1);
+  EXPECT_TRUE(moves.empty());
+
+  // One finger's moves: after the first few, each takes the place of the one before.
+  for (int i = 1; i <= 5000; ++i) dir()->queueTouch(Phase::Moved, 1, {float(i), 768 - 200.0f});
+  EXPECT_EQ(dir()->queuedInputCount(), Runtime::kCoalesceFrom);
+  frames(1);
+  ASSERT_EQ(moves.size(), Runtime::kCoalesceFrom);
+  EXPECT_EQ(moves.back(), Point(5000, 200));
+  touch(Phase::Ended);
+  EXPECT_EQ(ended, 1);
+
+  // Keys and other fingers cannot be merged: the queue stops at its bound and says so once.
+  for (int i = 0; i < 1000; ++i) dir()->queueKey(Key::Back, i % 2 == 0);
+  EXPECT_EQ(dir()->queuedInputCount(), Runtime::kMaxQueued);
+  logs.clear();
+  frames(2);
+  EXPECT_EQ(logs.mentioning("744 events dropped"), 1u);
+  EXPECT_EQ(logs.size(), 1u);
+
+  // Eight threads flooding while frames run.
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 8; ++t) {
+    senders.emplace_back([&, t] {
+      for (int i = 0; i < 20000 && !stop; ++i)
+        dir()->queueTouch(i % 50 == 0 ? Phase::Began : Phase::Moved, t % 2, {float(i % 1024), 9});
+    });
+  }
+  for (int f = 0; f < 50; ++f) {
+    EXPECT_LE(dir()->queuedInputCount(), Runtime::kMaxQueued);
+    frames(1);
+  }
+  stop = true;
+  for (std::thread& s : senders) s.join();
+
+  // Stopped: nothing is queued, so nothing piles up for the way back.
+  dir()->pauseFrames();
+  for (int i = 0; i < 100; ++i) dir()->queueTouch(Phase::Began, 7, {1, 1});
+  EXPECT_EQ(dir()->queuedInputCount(), 0u);
+  dir()->resumeFrames();
 }

@@ -223,6 +223,31 @@ TEST_F(CoreTest, UnattachedAndRemovedNodesAreFreedAtTheEndOfTheStep) {
   EXPECT_EQ(freed, 3);
 }
 
+// Sizes go into integer pixel arithmetic: one past any texture (2^31 would overflow it) is
+// refused with its line, and the picture stays undeclared.
+TEST_F(CoreTest, ManifestSizesOutsideTheTextureRangeAreRefused) {
+  auto& pics = PictureCatalogue::instance();
+  pics.reset();
+  logs.clear();
+  pics.declareManifest(
+      "16384 16384 Widest.png\n"
+      "2147483648 10 Huge.png\n"
+      "10 4294967296 Tall.png\n"
+      "16385 1 Over.png\n"
+      "-1 5 Negative.png\n"
+      "nan 5 NotANumber.png\n"
+      "1e39 5 Beyond.png\n"
+      "0 0 Empty.png\r\n");
+  EXPECT_EQ(pics.sizeOf("Widest.png"), Extent(16384, 16384));
+  EXPECT_EQ(pics.sizeOf("Empty.png"), Extent(0, 0));
+  for (const char* name :
+       {"Huge.png", "Tall.png", "Over.png", "Negative.png", "NotANumber.png", "Beyond.png"}) {
+    EXPECT_FALSE(pics.isDeclared(name)) << name;
+    EXPECT_EQ(pics.sizeOf(name), Extent(64, 64)) << name;
+  }
+  EXPECT_EQ(logs.mentioning("ignored: "), 6u);
+}
+
 TEST_F(CoreTest, SpritesOfMissingPicturesArePlaceholdersLoggedOncePerName) {
   auto& pics = PictureCatalogue::instance();
   std::string manifest = ::testing::TempDir() + "core_manifest.txt";

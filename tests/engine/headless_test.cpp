@@ -174,3 +174,30 @@ TEST(HeadlessTest, SeveralTouchEventsInOneFrameAndOtherFingers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record kept for hours of play would grow by every sound and host call: a run that writes
+// what happens elsewhere keeps none, and a kept record stops at its bound.
+TEST(HeadlessTest, ARecordIsKeptOnlyWhenAskedForAndStaysBounded) {
+  eng::Headless::Options quiet;
+  quiet.record = false;
+  eng::Headless h(quiet, [] { return std::make_unique<BusyApp>(); });
+  h.launch();
+  h.seconds(1.0);
+  for (int i = 0; i < 5; ++i) h.tap(300, 300);
+  EXPECT_TRUE(h.rec().sounds.empty());
+  EXPECT_TRUE(h.rec().hostCalls.empty());
+  EXPECT_TRUE(h.rec().logs.empty());
+  EXPECT_TRUE(h.rec().settings.empty());
+
+  eng::Headless kept({}, [] { return std::make_unique<BusyApp>(); });
+  kept.launch();
+  const std::size_t before = kept.rec().sounds.size();
+  for (std::size_t i = 0; i < eng::Record::kMaxEntries + 10; ++i)
+    eng::Audio::instance().playSound("a.mp3");
+  EXPECT_EQ(kept.rec().sounds.size(), eng::Record::kMaxEntries);
+  EXPECT_EQ(kept.rec().dropped, before + 10);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // Particle emitters: the shipped descriptions, the default burst, self-removal and the burst
 // report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +127,39 @@ TEST_F(ParticlesTest, ReadsItsOwnKeysAndRepeatsExactly) {
   // Two emitters of one file made in one frame move alike.
   ASSERT_EQ(b->particles().size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(a->particles()[i].pos, b->particles()[i].pos);
+}
+
+// Numbers far outside what a burst can use: the emitter neither loops for ever in a frame nor
+// floods it, its particles stay finite, and a finite one still ends by itself.
+TEST_F(ParticlesTest, ExtremeNumbersAreKeptInRangeAndAFrameMakesAtMostTheCap) {
+  const char* const cases[] = {
+      "<key>emissionRate</key><real>1e10</real>",
+      "<key>emissionRate</key><real>3e38</real><key>maxParticles</key><integer>4e9</integer>",
+      "<key>speed</key><real>3e38</real><key>gravityY</key><real>-3e38</real>",
+      "<key>radialAcceleration</key><real>3e38</real><key>spawnRadius</key><real>3e38</real>",
+      "<key>startSize</key><real>1e30</real><key>endSizeVariance</key><real>-1e30</real>",
+      "<key>lifespan</key><real>1e30</real><key>lifespanVariance</key><real>-1e30</real>",
+      "<key>direction</key><real>-3e38</real><key>spawnAreaX</key><real>3e38</real>",
+  };
+  for (const char* keys : cases) {
+    SCOPED_TRACE(keys);
+    eng::Emitter::clearCache();
+    write("Wild.plist", std::string("<plist><dict><key>duration</key><real>0.1</real>") + keys +
+                            "</dict></plist>");
+    auto* ps = eng::Emitter::make("Wild.plist");
+    ASSERT_FALSE(ps->isFallback());
+    layer_->attach(ps);
+    alarm(60);  // a frame that never ends fails the test instead of stalling the run
+    eng::Runtime::instance()->step();
+    alarm(0);
+    EXPECT_LE(ps->particles().size(), 2000u);
+    for (int f = 0; f < 30; ++f) eng::Runtime::instance()->step();
+    for (const eng::Particle& p : ps->particles()) {
+      ASSERT_TRUE(std::isfinite(p.pos.x) && std::isfinite(p.pos.y));
+      ASSERT_LE(p.currentSize(), 256.0f);
+    }
+    EXPECT_GT(framesUntilGone(60 * 601), 0) << "never finished";
+  }
 }
 
 TEST_F(ParticlesTest, ReportsTheBurstAtItsPlaceInTheScene) {

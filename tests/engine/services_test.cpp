@@ -174,11 +174,27 @@ TEST_F(ServicesTest, OpenUrlOpensOnlyHttpsAddresses) {
 TEST_F(ServicesTest, LogWritesPrefixedLineAndNotifies) {
   testing::internal::CaptureStderr();
   eng::logf("Tool_2_Complete_counter=%d", 3);
-  eng::logf("%s", std::string(5000, 'x').c_str());
+  eng::logf("%s", std::string(1024, 'x').c_str());
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "[tidora] Tool_2_Complete_counter=3\n[tidora] " + std::string(5000, 'x') + "\n");
+  EXPECT_EQ(err, "[tidora] Tool_2_Complete_counter=3\n[tidora] " + std::string(1024, 'x') + "\n");
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs.lines()[0], "Tool_2_Complete_counter=3");
+}
+
+// A host's exception text of megabytes, logged on every failing call, must not make megabyte
+// lines: a line is cut after 1024 bytes, never inside a UTF-8 sequence.
+TEST_F(ServicesTest, ALongLogLineIsCutToItsStart) {
+  const std::string huge(8 << 20, 'e');
+  const std::string accented = std::string(1023, 'a') + "\xc3\xa9" + std::string(10, 'b');
+  testing::internal::CaptureStderr();
+  eng::log(huge.c_str());
+  eng::log(accented.c_str());
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs.lines()[0],
+            std::string(1024, 'e') + "... (" + std::to_string(huge.size() - 1024) + " more bytes)");
+  EXPECT_EQ(logs.lines()[1], std::string(1023, 'a') + "... (12 more bytes)");
+  EXPECT_EQ(err, "[tidora] " + logs.lines()[0] + "\n[tidora] " + logs.lines()[1] + "\n");
 }
 
 TEST_F(ServicesTest, RandomIsReproducibleFromItsSeed) {

@@ -1,7 +1,9 @@
-// The settings store: typed reads, the file format, corrupt files, crashes mid-flush and
-// concurrent writers.
+// The settings store: typed reads, the file format, damaged files and what is not a file, links,
+// values stored before the file opens, crashes mid-flush and concurrent writers.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -16,6 +21,26 @@
 
 #include "eng/services.h"
 #include "support/LogLines.h"
+
+// Every fsync of this program comes here, so that a test can hold a flush inside its sync.
+namespace {
+std::mutex g_syncHookMutex;
+std::function<void()> g_syncHook;
+void setSyncHook(std::function<void()> hook) {
+  std::lock_guard lock(g_syncHookMutex);
+  g_syncHook = std::move(hook);
+}
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  std::function<void()> hook;
+  {
+    std::lock_guard lock(g_syncHookMutex);
+    hook = g_syncHook;
+  }
+  if (hook) hook();
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -46,6 +71,10 @@ class SettingsTest : public ::testing::Test {
   }
   static eng::Settings& store() { return eng::Settings::instance(); }
   void writeRaw(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
   std::string dir, path;
   Listener listener;
@@ -102,45 +131,223 @@ TEST_F(SettingsTest, WritesNotifyObserversWithJsonValues) {
             (std::vector<W>{{"temp", "12"}, {"neg", "-3"}, {"on", "true"}, {"off", "false"}}));
 }
 
-TEST_F(SettingsTest, CorruptOrUnreadableFileReadsEmptyWithALogLine) {
-  const std::string good = "tidora-settings 1\ntemp int 1\nend\n";
-  static const char kBinary[] = "tidora-settings 1\n\0\xff\xfe int 1\nend\n";
-  const std::string binary(kBinary, sizeof kBinary - 1);
-  const std::vector<std::string> corrupt = {
-      "",                                                // empty
-      "garbage\n",                                       // no header
-      "tidora-settings 1\ntemp int 1\n",                 // cut before the end line
-      "tidora-settings 1\ntemp int 1\nend",              // end line without newline
-      "tidora-settings 1\ntemp int\nend\n",              // torn line
-      "tidora-settings 1\ntemp int 99999999999\nend\n",  // out of range
-      "tidora-settings 1\ntemp int 1x\nend\n",
-      "tidora-settings 1\nflag bool yes\nend\n",
-      "tidora-settings 1\nk\\q int 1\nend\n",   // unknown escape
-      "tidora-settings 1\nk\\x4 int 1\nend\n",  // short hex escape
-      "tidora-settings 1\ntemp float 1\nend\n",
-      good + "extra int 2\n",  // text after the end line
-      binary,
+// A damaged file keeps every line that parses; the whole file goes aside once, and the file is
+// written back clean at once, so the next start reads it with no complaint.
+TEST_F(SettingsTest, DamagedFileKeepsEveryGoodLineAndSetsTheWholeAside) {
+  using Values = std::map<std::string, std::string>;
+  const Values one = {{"temp", "i:1"}};
+  const Values two = {{"temp", "i:1"}, {"Lock_Level_13_open", "b:1"}};
+  static const char kBinary[] = "tidora-settings 1\n\0\xff\xfe int 1\ntemp int 1\nend\n";
+  struct Case {
+    std::string text;
+    Values kept;
   };
-  for (const std::string& text : corrupt) {
-    SCOPED_TRACE(text);
-    writeRaw(good);
-    store().open(path);
-    ASSERT_EQ(store().intValue("temp"), 1);
-    writeRaw(text);
+  const Case cases[] = {
+      {"", {}},
+      {"garbage\n", {}},
+      {"tidora-settings 1\ntemp int 1\n", one},              // cut before the end line
+      {"tidora-settings 1\ntemp int 1\nend", one},           // end line without newline
+      {"tidora-settings 1\ntemp int 1\nLock_Level_1", one},  // torn last line
+      {"tidora-settings 1\ntemp int 1\nLock_Level_13_open bool tr", one},
+      {"tidora-settings 1\ntemp int\nend\n", {}},              // torn line
+      {"tidora-settings 1\ntemp int 99999999999\nend\n", {}},  // out of range
+      {"tidora-settings 1\ntemp int 1x\nLock_Level_13_open bool true\nend\n",
+       {{"Lock_Level_13_open", "b:1"}}},
+      {"tidora-settings 1\ntemp int 1\nflag bool yes\nLock_Level_13_open bool true\nend\n", two},
+      {"tidora-settings 1\nk\\q int 1\ntemp int 1\nend\n", one},   // unknown escape
+      {"tidora-settings 1\nk\\x4 int 1\ntemp int 1\nend\n", one},  // short hex escape
+      {"tidora-settings 1\ntemp float 1\nend\n", {}},
+      {"tidora-settings 1\ntemp int 1\n\nend\n", one},                              // an empty line
+      {"tidora-settings 1\ntemp int 1\nend\nLock_Level_13_open bool true\n", two},  // after end
+      {"temp int 1\nLock_Level_13_open bool true\nend\n", two},                     // no header
+      {"tidora-settings 1\ntemp int 5\ntemp int 1\nzz\nend\n", one},  // the later line wins
+      {std::string(kBinary, sizeof kBinary - 1), one},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove(path + ".corrupt");
+    writeRaw(c.text);
     logs.clear();
     store().open(path);
-    EXPECT_TRUE(store().snapshot().empty());
+    EXPECT_EQ(store().snapshot(), c.kept);
     EXPECT_EQ(logs.size(), 1u);
-    std::ifstream aside(path + ".corrupt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+    EXPECT_EQ(slurp(path + ".corrupt"), c.text);
+    logs.clear();
+    store().open(path);
+    EXPECT_EQ(store().snapshot(), c.kept);
+    EXPECT_TRUE(logs.empty()) << logs.lines().front();
   }
-  // A folder where the file should be: unreadable, empty, logged.
+}
+
+TEST_F(SettingsTest, CrlfLineEndingsReadAsTheSameFile) {
+  writeRaw("tidora-settings 1\r\ntemp int 1\r\nIS_VFX_Sound bool false\r\nend\r\n");
+  store().open(path);
+  EXPECT_EQ(store().intValue("temp"), 1);
+  EXPECT_FALSE(store().boolValue("IS_VFX_Sound", true));
+  EXPECT_TRUE(logs.empty());
+  EXPECT_FALSE(fs::exists(path + ".corrupt"));
+}
+
+// Every damaged file gets a kept copy of its own; a later one never replaces an earlier one.
+TEST_F(SettingsTest, ASecondDamagedFileDoesNotOverwriteTheFirstKeptCopy) {
+  const std::string first = "tidora-settings 1\nLock_Level_12_open bool true\nbad\nend\n";
+  const std::string second = "tidora-settings 1\ntemp int 1\nworse\nend\n";
+  const std::string third = "junk\n";
+  for (const std::string& text : {first, second, third}) {
+    writeRaw(text);
+    store().open(path);
+  }
+  EXPECT_EQ(slurp(path + ".corrupt"), first);
+  EXPECT_EQ(slurp(path + ".corrupt-2"), second);
+  EXPECT_EQ(slurp(path + ".corrupt-3"), third);
+}
+
+// A FIFO would block an open for reading until a writer came; a folder or a device is no file of
+// ours. Each is read as empty, said once, and never written over.
+TEST_F(SettingsTest, NotAFileAtThePathIsNeitherWaitedOnNorWrittenOver) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    bool (*still)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); },
+       [](const fs::path& p) { return fs::is_directory(p); }},
+      {"a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+       [](const fs::path& p) { return fs::is_character_file(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path);
+    c.make(path);
+    logs.clear();
+    alarm(20);  // a hang fails the test instead of stalling the run
+    store().open(path);
+    alarm(0);
+    EXPECT_TRUE(store().snapshot().empty());
+    EXPECT_EQ(logs.mentioning(c.what), 1u);
+    store().storeInt("temp", 1);
+    EXPECT_FALSE(store().flush());
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(c.still(path));
+  }
+}
+
+// Written through a link to the link's target: the link stays a link.
+TEST_F(SettingsTest, WritesGoThroughASymbolicLinkToItsTarget) {
+  fs::create_directory(dir + "/real");
+  const std::string target = dir + "/real/settings.txt";
+  std::ofstream(target) << "tidora-settings 1\ntemp int 1\nend\n";
+  fs::create_symlink("real/settings.txt", path);
+  store().open(path);
+  EXPECT_EQ(store().intValue("temp"), 1);
+  store().storeBool("Lock_Level_14_open", true);
+  ASSERT_TRUE(store().flush());
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(slurp(target), "tidora-settings 1\nLock_Level_14_open bool true\ntemp int 1\nend\n");
+
+  // A link to a file not there yet: the first write makes the target.
   fs::remove(path);
-  fs::create_directory(path);
-  logs.clear();
+  fs::create_symlink(dir + "/real/later.txt", path);
+  store().open(path);
+  store().storeInt("temp", 1);
+  ASSERT_TRUE(store().flush());
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(slurp(dir + "/real/later.txt"), "tidora-settings 1\ntemp int 1\nend\n");
+  EXPECT_TRUE(logs.empty());
+}
+
+// A link that loops cannot be read: the link itself goes aside and the store starts afresh.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideNotWrittenOver) {
+  fs::create_symlink("settings.txt", path);
   store().open(path);
   EXPECT_TRUE(store().snapshot().empty());
-  EXPECT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs.mentioning("kept as " + path + ".corrupt"), 1u);
+  EXPECT_TRUE(fs::is_symlink(path + ".corrupt"));
+  store().storeInt("temp", 1);
+  EXPECT_TRUE(store().flush());
+}
+
+// Without read permission (as a user whom permissions bind; the test drops root for it).
+TEST_F(SettingsTest, AFileWithoutReadPermissionIsKeptAsideOrLeftAlone) {
+  const std::string text = "tidora-settings 1\nLock_Level_12_open bool true\nend\n";
+  writeRaw(text);
+  constexpr uid_t kNobody = 65534;
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  // In a child, as nobody: once with a writable folder (the file moves aside), once without
+  // (nothing may be written over it).
+  auto asNobody = [&](bool folderWritable) {
+    ASSERT_EQ(chmod(dir.c_str(), folderWritable ? 0755 : 0555), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      eng::removeObserver(&listener);
+      if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+      store().open(path);
+      if (!store().snapshot().empty()) _exit(11);
+      store().storeBool("Lock_Level_12_open", false);
+      const bool wrote = store().flush();
+      _exit(wrote == folderWritable ? 0 : 12);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (folderWritable ? "writable folder" : "read-only folder");
+  };
+  asNobody(false);
+  EXPECT_EQ(slurp(path), text);
+  EXPECT_FALSE(fs::exists(path + ".corrupt"));
+  asNobody(true);
+  EXPECT_EQ(slurp(path + ".corrupt"), text);
+  EXPECT_EQ(slurp(path), "tidora-settings 1\nLock_Level_12_open bool false\nend\n");
+}
+
+// A reward reported before the store has a file: kept over the file's values and written out.
+TEST_F(SettingsTest, ValuesStoredBeforeAnyFileIsOpenedSurviveTheOpen) {
+  writeRaw("tidora-settings 1\ntemp int 1\nLock_Level_13_open bool false\nend\n");
+  store().clearForTests();
+  store().storeBool("Lock_Level_13_open", true);
+  EXPECT_FALSE(store().flush());
+  EXPECT_FALSE(store().flush());
+  EXPECT_EQ(logs.size(), 1u);  // said once
+  store().open(path);
+  EXPECT_TRUE(store().boolValue("Lock_Level_13_open"));
+  EXPECT_EQ(store().intValue("temp"), 1);
+  EXPECT_EQ(slurp(path), "tidora-settings 1\nLock_Level_13_open bool true\ntemp int 1\nend\n");
+  // Later opens read the file only.
+  store().storeBool("Lock_Level_13_open", false);
+  store().open(path);
+  EXPECT_TRUE(store().boolValue("Lock_Level_13_open"));
+}
+
+// A read on the frame thread does not wait for a flush's sync: the sync below is held until a
+// read from another thread has come back.
+TEST_F(SettingsTest, AReadDoesNotWaitForAFlushToSync) {
+  store().open(path);
+  store().storeInt("temp", 1);
+  std::promise<void> readDone;
+  std::future<void> readBack = readDone.get_future();
+  std::thread reader;
+  bool readWhileSyncing = false;
+  setSyncHook([&] {
+    setSyncHook({});  // only the first sync
+    reader = std::thread([&] {
+      (void)store().intValue("temp");
+      readDone.set_value();
+    });
+    readWhileSyncing = readBack.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  });
+  ASSERT_TRUE(store().flush());
+  setSyncHook({});
+  reader.join();
+  EXPECT_TRUE(readWhileSyncing);
 }
 
 TEST_F(SettingsTest, FailedFlushReturnsFalseLogsAndKeepsValues) {

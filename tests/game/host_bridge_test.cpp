@@ -121,12 +121,18 @@ TEST_F(StandInBridge, AHostWithoutTheMethodsGetsNoCallAndTheGameGoesOn) {
   EXPECT_EQ(scale_view, 1.0f);
 }
 
-TEST_F(StandInBridge, ViewScaleIsKeptOnlyWhenFiniteAndAboveZero) {
+TEST_F(StandInBridge, ViewScaleIsKeptOnlyWhenItShrinksTheScreen) {
   defineHost();
-  const float answers[] = {
-      0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-      0.9f, 0.0f};
-  const float kept[] = {1.0f, 1.0f, 1.0f, 1.0f, 0.9f, 0.9f};
+  const float answers[] = {0.0f,
+                           -1.0f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           1.25f,
+                           0.9f,
+                           0.0f,
+                           1.0001f,
+                           1.0f};
+  const float kept[] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.9f, 0.9f, 0.9f, 1.0f};
   for (std::size_t i = 0; i < std::size(answers); ++i) {
     scale_ = answers[i];
     AdmobHelper::getScale_View();

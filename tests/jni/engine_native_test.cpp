@@ -136,6 +136,22 @@ TEST_F(EngineNatives, OnlyTheFirstPointerAndTheBackKeyReachTheDirectorInDesignUn
                   "began 1 (200,468)", "cancelled 1 (200,468)", "key down 6", "key up 6"}));
 }
 
+// Touches whose points are not finite (or far beyond any screen) are dropped where they enter; the
+// end of the followed finger still ends it, where it was last.
+TEST_F(EngineNatives, TouchesWithPointsThatAreNotFiniteAreDroppedWhereTheyEnter) {
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+  touch("touchDown", 0, nan, 800);
+  touch("touchDown", 0, 200, 800);
+  touch("touchMove", 0, inf, 5);
+  touch("touchMove", 0, 3e38f, -3e38f);  // finite, but sums of such points overflow
+  touch("touchMove", 0, 240, 820);
+  touch("touchUp", 0, nan, nan);
+  touch("touchDown", 1, -inf, 0);
+  touch("touchCancel", 1, nan, 0);  // not followed: nothing to end
+  eng::Runtime::instance()->step();
+  EXPECT_EQ(layer->seen, (Seen{"began 0 (100,568)", "moved 0 (120,563)", "cancelled 0 (120,563)"}));
+}
+
 // The launch hook reads and writes settings at once, so the store must be open by then.
 class StoringApp : public eng::App {
  public:

@@ -95,9 +95,9 @@ TEST_F(JvmBridge, ViewScaleIsKeptOnlyWhenFiniteAndAboveZero) {
     float after;
   };
   const Case cases[] = {
-      {1.0f, 0.9f, false, 0.9f}, {1.0f, 0.0f, false, 1.0f},   {1.0f, -1.0f, false, 1.0f},
-      {1.0f, nan, false, 1.0f},  {1.0f, inf, false, 1.0f},    {1.0f, 0.5f, true, 1.0f},
-      {0.9f, 0.0f, false, 0.9f}, {0.9f, 1.25f, false, 1.25f},
+      {1.0f, 0.9f, false, 0.9f}, {1.0f, 0.0f, false, 1.0f},  {1.0f, -1.0f, false, 1.0f},
+      {1.0f, nan, false, 1.0f},  {1.0f, inf, false, 1.0f},   {1.0f, 0.5f, true, 1.0f},
+      {0.9f, 0.0f, false, 0.9f}, {0.9f, 1.25f, false, 0.9f},
   };
   for (const Case& c : cases) {
     scale_view = c.before;

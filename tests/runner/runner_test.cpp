@@ -169,13 +169,17 @@ TEST_F(RunnerTest, HostModeDecidesWhichHostMethodsExist) {
 
 TEST_F(RunnerTest, BadScriptLineGivesItsLineNumberAndRunsNothing) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* where;
   };
-  for (Case c :
+  using namespace std::string_literals;
+  for (const Case& c :
        {Case{"frames 2\nbogus 1\n", "s.txt:2:"}, Case{"# ok\n\ntap 10\n", "s.txt:3:"},
         Case{"wait -1\n", "s.txt:1:"}, Case{"host Nobody\n", "s.txt:1:"},
-        Case{"frames 1\nshot ../escape\n", "s.txt:2:"}, Case{"drag 1 2 3 1e40\n", "s.txt:1:"}}) {
+        Case{"frames 1\nshot ../escape\n", "s.txt:2:"}, Case{"drag 1 2 3 1e40\n", "s.txt:1:"},
+        Case{"frames 1\ntap 10\0junk 20\n"s, "s.txt:2: holds a NUL byte"},
+        Case{"frames 3\0\n"s, "s.txt:1:"}, Case{"# note\0\n"s, "s.txt:1:"},
+        Case{"frames 99999999999999999999\n", "s.txt:1:"}}) {
     write("s.txt", c.script);
     Outcome r = run({"--headless", "--script", "s.txt", "--trace", "t.jsonl"});
     EXPECT_NE(r.code, 0) << c.script;
@@ -192,6 +196,11 @@ TEST_F(RunnerTest, BadScriptLineGivesItsLineNumberAndRunsNothing) {
   Outcome missing = run({"--headless", "--script", "nowhere.txt"});
   EXPECT_NE(missing.code, 0);
   EXPECT_NE(missing.err.find("nowhere.txt"), std::string::npos) << missing.err;
+  // A folder would read as an empty script and play nothing.
+  fs::create_directories(dir_ / "scripts");
+  Outcome folder = run({"--headless", "--script", "scripts"});
+  EXPECT_NE(folder.code, 0);
+  EXPECT_NE(folder.err.find("scripts: is a folder, not a script"), std::string::npos) << folder.err;
 }
 
 TEST_F(RunnerTest, BadOptionsAndNoDisplayAreRefusedClearly) {
@@ -204,7 +213,13 @@ TEST_F(RunnerTest, BadOptionsAndNoDisplayAreRefusedClearly) {
       {{"--headless", "--script"}, "--script needs a value"},
       {{"--headless", "--host", "maybe"}, "--host needs auto, record or none"},
       {{"--headless", "--seed", "-3"}, "--seed needs a whole number"},
-      {{"--headless", "--scale", "wide"}, "--scale needs a number"},
+      {{"--headless", "--scale", "wide"}, "--scale needs a number in (0, 1]"},
+      {{"--headless", "--scale", "0"}, "--scale needs a number in (0, 1], not '0'"},
+      {{"--headless", "--scale", "-0.5"}, "--scale needs a number in (0, 1]"},
+      {{"--headless", "--scale", "inf"}, "--scale needs a number in (0, 1]"},
+      {{"--headless", "--scale", "1e39"}, "--scale needs a number in (0, 1]"},
+      {{"--headless", "--scale", "1.5"}, "--scale needs a number in (0, 1]"},
+      {{"--headless", "--scale", "nan"}, "--scale needs a number in (0, 1]"},
   };
   for (const Case& c : cases) {
     Outcome r = run(c.args);

@@ -39,6 +39,9 @@ struct Record {
   std::vector<std::string> scenes;  // layer class names, as each became the running scene
   std::vector<std::string> entries;
   std::vector<Burst> bursts;
+  // Entries left out once a list held kMaxEntries: a record never grows without bound.
+  std::size_t dropped = 0;
+  static constexpr std::size_t kMaxEntries = 100000;
 
   // Counts attempts: calls made, and lookups that found no method.
   std::size_t countHost(const std::string& method) const;
@@ -59,6 +62,9 @@ class Headless : public Observer {
     float hostScale = 1.0f;  // what "getScaleLevel" answers
     HostMode host = HostMode::Record;
     std::string assetsDir = "";  // empty: the repo's assets folder
+    // Keep a record of what the app does (tests read it); a run that writes what happens out
+    // elsewhere (the runner's trace) keeps none.
+    bool record = true;
   };
 
   using AppFactory = std::function<std::unique_ptr<App>()>;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "eng/node.h"
@@ -39,7 +40,9 @@ struct Particle {
 //   spawnAreaX, spawnAreaY (half extents), startSize, startSizeVariance, endSize,
 //   endSizeVariance (diameters), startColor, startColorVariance, endColor (dicts of red,
 //   green, blue, alpha in [0, 1]), texture (picture name; absent: a soft round dot) and
-//   additive (true/false).
+//   additive (true/false). Every number is kept to a usable range (a rate of at most 20000 a
+//   second, sizes of at most 256, durations of at most 600 s), and no frame makes more particles
+//   than the cap leaves room for.
 class Emitter : public Node {
  public:
   static Emitter* make(const std::string& file);
@@ -63,6 +66,8 @@ class Emitter : public Node {
 
   // Test aid: forgets parsed files, so that a changed file is read again.
   static void clearCache();
+  // Test aid: `file` reads as `text` from now on, as if the file held it (until clearCache).
+  static void defineFile(const std::string& file, std::string_view text);
 
  private:
   void emitOne();

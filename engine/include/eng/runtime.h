@@ -129,9 +129,18 @@ class Runtime {
   double gameTime() const { return static_cast<double>(frame_) / 60.0; }
 
   // Input from the platform (any thread); delivered at the start of the next step. Points are
-  // in view coordinates (y down, design units).
+  // in view coordinates (y down, design units); one that is not usable (not finite, or beyond
+  // kMaxCoordinate, where sums of points would overflow) is dropped. A flood is
+  // bounded: once kCoalesceFrom events wait, a move of the finger whose move was queued last
+  // takes that move's place, and past kMaxQueued events what comes is dropped. While frames are
+  // stopped nothing is queued.
   void queueTouch(InputRouter::FingerPhase phase, int id, Point viewPoint);
   void queueKey(Key code, bool pressed);
+  static constexpr std::size_t kCoalesceFrom = 16;
+  static constexpr std::size_t kMaxQueued = 256;
+  static constexpr float kMaxCoordinate = 1e6f;
+  static bool isUsablePoint(Point viewPoint);
+  std::size_t queuedInputCount();
 
   InputRouter* input() { return &dispatcher_; }
   TimerQueue* timers() { return &scheduler_; }
@@ -190,9 +199,12 @@ class Runtime {
     Key key = Key::None;
     bool pressed = false;
   };
+  void enqueue(const QueuedInput& in);
   std::mutex inputMutex_;
   std::vector<QueuedInput> input_;
   std::vector<QueuedInput> batch_;  // the frame's input, taken from input_ (kept for its room)
+  bool takingInput_ = true;       // false while frames are stopped
+  std::size_t droppedInput_ = 0;  // since the last frame, said once in it
 
   std::vector<std::unique_ptr<Node>> pool_;
   std::vector<std::unique_ptr<Node>> retired_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -62,14 +63,19 @@ void logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string jsonQuote(const std::string& s);
 
 // ---------------------------------------------------------------------------------------------
-// Settings store: typed int and bool values in one file. Thread-safe. A flush writes a
-// temporary file, syncs it and renames it over the old one. A missing file reads as empty; a
-// corrupt or unreadable one too, with a log line (a corrupt file is kept as "<path>.corrupt").
+// Settings store: typed int and bool values in one file. Thread-safe, and a read never waits for
+// the disk. A flush writes a temporary file beside the real one (beside a symbolic link's target:
+// the link stays), syncs it and renames it over the old one, so the file is always the old or the
+// new one. Nothing unread is written over: a file with bad lines keeps every line that parses and
+// a copy of the whole goes aside as "<path>.corrupt" (then "<path>.corrupt-2" and so on, never
+// over an earlier copy); a file that cannot be read is moved aside so; something that is not a
+// file (a FIFO, a folder) is left alone and never written over. Each trouble is logged once.
 class Settings {
  public:
   static Settings& instance();
 
-  // Points the store at a file and loads it (replacing what was in memory).
+  // Points the store at a file and loads it. Values stored before any file was opened (a host
+  // entry that came first) win over the file's and are written at once.
   void open(const std::string& path);
   const std::string& path() const { return path_; }
 
@@ -85,11 +91,28 @@ class Settings {
   std::map<std::string, std::string> snapshot();
   void clearForTests();
 
+  // The file's text format on its own: a header line, one "<key> <int|bool> <value>" line per
+  // entry (keys escaped), an end line. Reading keeps every entry line that parses.
+  struct Text {
+    std::map<std::string, std::string> values;  // as snapshot() gives them
+    std::size_t badLines = 0;
+    bool whole = false;  // header, good entries and the end line, nothing else
+  };
+  static Text parseText(std::string_view text);
+  static std::string formatText(const std::map<std::string, std::string>& values);
+
  private:
-  void load();
-  std::mutex mutex_;
+  bool writeHoldingFileLock();
+  void say(const std::string& problem);
+
+  std::mutex fileMutex_;  // held while the file is read or written, never for a value
+  std::mutex mutex_;      // the values
   std::string path_;
-  std::map<std::string, std::string> values_;  // "i:<n>" or "b:0/1"
+  std::string target_;    // path_ with symbolic links followed: the file written
+  bool writable_ = true;  // false: something there could not be read and is not written over
+  std::map<std::string, std::string> values_;   // "i:<n>" or "b:0/1"
+  std::map<std::string, std::string> pending_;  // stored before any file was opened
+  std::string lastProblem_;                     // said last (under fileMutex_)
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -19,9 +20,12 @@ class PictureCatalogue {
  public:
   static PictureCatalogue& instance();
 
-  // Manifest lines: "<width> <height> <name>" (the name may hold spaces); '#' comments.
+  // Manifest lines: "<width> <height> <name>" (the name may hold spaces); '#' comments. Sizes
+  // lie in [0, kMaxPictureSide]; a line that does not fit is ignored with a log line.
   // Returns false (and logs) when the file cannot be read.
   bool loadManifest(const std::string& path);
+  void declareManifest(std::string_view text);
+  static constexpr float kMaxPictureSide = 16384.0f;
   void declare(const std::string& name, Extent size);
   void setAssetsDir(const std::string& dir) { assetsDir_ = dir; }
   const std::string& assetsDir() const { return assetsDir_; }
