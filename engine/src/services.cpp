@@ -3,6 +3,7 @@
 #include "eng/services.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdarg>
 #include <cstdint>
@@ -68,6 +69,7 @@ namespace {
 // A line longer than this (a host's exception text, a path made of garbage) is cut: what matters
 // is at its start, and neither stderr nor a record should take megabytes a line.
 constexpr std::size_t kMaxLogLine = 1024;
+std::atomic<bool> g_logEcho{true};
 
 std::string boundedLine(const char* text) {
   std::string_view whole = text ? text : "";
@@ -80,10 +82,16 @@ std::string boundedLine(const char* text) {
 }
 }  // namespace
 
+void setLogEcho(bool on) {
+  g_logEcho = on;
+}
+
 void log(const char* text) {
   const std::string line = boundedLine(text);
-  const std::string out = "[tidora] " + line + "\n";
-  std::fwrite(out.data(), 1, out.size(), stderr);
+  if (g_logEcho) {
+    const std::string out = "[tidora] " + line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+  }
   forEachObserver([&](Observer& o) { o.onLog(line); });
 }
 

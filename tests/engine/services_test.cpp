@@ -179,6 +179,13 @@ TEST_F(ServicesTest, LogWritesPrefixedLineAndNotifies) {
   EXPECT_EQ(err, "[tidora] Tool_2_Complete_counter=3\n[tidora] " + std::string(1024, 'x') + "\n");
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs.lines()[0], "Tool_2_Complete_counter=3");
+  // Echo off: observers still hear every line, the error stream none.
+  eng::setLogEcho(false);
+  testing::internal::CaptureStderr();
+  eng::log("quiet");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  eng::setLogEcho(true);
+  EXPECT_EQ(logs.lines().back(), "quiet");
 }
 
 // A host's exception text of megabytes, logged on every failing call, must not make megabyte

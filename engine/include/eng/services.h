@@ -58,6 +58,9 @@ void forEachObserver(F&& f) {
 void log(const char* text);
 // printf-style; the game passes constant format strings only.
 void logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Whether lines also go to standard error (they do unless turned off: long unattended runs, which
+// count them through an observer, keep the error stream for what goes wrong).
+void setLogEcho(bool on);
 
 // A JSON string literal of the text (quotes included), as observers' records use.
 std::string jsonQuote(const std::string& s);
