@@ -8,7 +8,7 @@ PKGS="cmake g++ make pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev libfreetype-dev libjack-jackd2-dev
   libpugixml-dev fonts-dejavu-core openjdk-17-jdk-headless
-  clang-format clang-tidy python3"
+  clang-format clang-tidy python3 clang-14 libclang-rt-14-dev"
 # The cross compiler, qemu's user mode that runs what it builds (through the arm64 loader and
 # libraries, no binfmt), and the arm64 builds of the libraries beside the build machine's own.
 CROSS_PKGS="g++-aarch64-linux-gnu qemu-user
