@@ -27,7 +27,7 @@
 #endif
 #ifdef TIDORA_STORM_ASAN
 // The sanitizer's own count of live heap bytes (GCC ships no header for it).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT: the sanitizer's name
 #endif
 
 namespace storm {
@@ -107,7 +107,7 @@ std::size_t countClass(eng::Scene* scene, const std::string& name) {
 class Player {
  public:
   Player(testkit::GameDriver& game, std::uint64_t seed, Figures& figures)
-      : game_(game), h_(game.h()), figures_(figures), state_(seed * 2862933555777941757ULL + 1) {}
+      : h_(game.h()), figures_(figures), state_(seed * 2862933555777941757ULL + 1) {}
 
   void act() {
     ++figures_.actions;
@@ -269,7 +269,6 @@ class Player {
     ++figures_.events;
   }
 
-  testkit::GameDriver& game_;
   eng::Headless& h_;
   Figures& figures_;
   std::uint64_t state_;
