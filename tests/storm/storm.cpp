@@ -109,38 +109,8 @@ class Player {
   Player(testkit::GameDriver& game, std::uint64_t seed, Figures& figures)
       : h_(game.h()), figures_(figures), state_(seed * 2862933555777941757ULL + 1) {}
 
-  void act() {
-    ++figures_.actions;
-    const unsigned roll = below(100);
-    if (roll < 12) {
-      tap(anywhere());
-    } else if (roll < 37) {
-      tap(onSomething());
-    } else if (roll < 55) {
-      drag(onSomething(), onSomething());
-    } else if (roll < 61) {
-      drag(anywhere(), anywhere());
-    } else if (roll < 73) {
-      rub(onSomething());
-    } else if (roll < 76) {
-      lostLift();
-    } else if (roll < 80) {
-      cancelled();
-    } else if (roll < 83) {
-      twoFingers();
-    } else if (roll < 87) {
-      sameFrame();
-    } else if (roll < 88) {
-      backKey();
-    } else if (roll < 90) {
-      awayAndBack();
-    } else if (roll < 94) {
-      hostEntry();
-    } else {
-      wait(30 + below(200));
-    }
-    wait(below(4));
-  }
+  // One gesture, drawn by its weight, and a frame or a few after it.
+  void act();
 
   void wait(unsigned frames) {
     h_.frames(static_cast<int>(frames));
@@ -183,6 +153,21 @@ class Player {
     const Point c = h_.worldCentre(drawn[below(static_cast<unsigned>(drawn.size()))]);
     return {c.x + between(-12, 12), c.y + between(-12, 12)};
   }
+
+  // The gestures and how often each comes, out of the sum of the weights.
+  struct Gesture {
+    unsigned weight;
+    void (Player::*play)();
+  };
+  static const Gesture kGestures[];
+  static const unsigned kTotalWeight;
+
+  void tapAnywhere() { tap(anywhere()); }
+  void tapSomething() { tap(onSomething()); }
+  void dragBetweenThings() { drag(onSomething(), onSomething()); }
+  void dragAnywhere() { drag(anywhere(), anywhere()); }
+  void rubSomething() { rub(onSomething()); }
+  void longWait() { wait(30 + below(200)); }
 
   void touch(Phase phase, Point p, int finger = 0) {
     h_.touches({{phase, p, finger}});
@@ -273,6 +258,32 @@ class Player {
   Figures& figures_;
   std::uint64_t state_;
 };
+
+const Player::Gesture Player::kGestures[] = {
+    {12, &Player::tapAnywhere}, {25, &Player::tapSomething}, {18, &Player::dragBetweenThings},
+    {6, &Player::dragAnywhere}, {12, &Player::rubSomething}, {3, &Player::lostLift},
+    {4, &Player::cancelled},    {3, &Player::twoFingers},    {4, &Player::sameFrame},
+    {1, &Player::backKey},      {2, &Player::awayAndBack},   {4, &Player::hostEntry},
+    {6, &Player::longWait},
+};
+const unsigned Player::kTotalWeight = [] {
+  unsigned sum = 0;
+  for (const Gesture& g : kGestures) sum += g.weight;
+  return sum;
+}();
+
+void Player::act() {
+  ++figures_.actions;
+  unsigned roll = below(kTotalWeight);
+  for (const Gesture& g : kGestures) {
+    if (roll < g.weight) {
+      (this->*g.play)();
+      break;
+    }
+    roll -= g.weight;
+  }
+  wait(below(4));
+}
 
 // The storm of one level, round after round.
 class Storm {
