@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "eng/services.h"
 #include "kill/kill_protocol.h"
@@ -38,12 +39,14 @@ Writer spawnWriter(const std::string& file, long firstGeneration) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::string generation = std::to_string(firstGeneration);
-  std::string program = TIDORA_SETTINGS_WRITER;
-  std::string path = file;
-  char* argv[] = {program.data(), path.data(), generation.data(), nullptr};
+  // A cross-built writer runs under its emulator.
+  std::vector<std::string> args = {TIDORA_SETTINGS_WRITER, file, std::to_string(firstGeneration)};
+  if (*TIDORA_SETTINGS_WRITER_EMULATOR) args.insert(args.begin(), TIDORA_SETTINGS_WRITER_EMULATOR);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   Writer w;
-  if (posix_spawn(&w.pid, program.c_str(), &actions, nullptr, argv, environ) != 0) w.pid = 0;
+  if (posix_spawn(&w.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) w.pid = 0;
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   w.out = pipeFds[0];
