@@ -203,8 +203,8 @@ class Runtime {
   std::mutex inputMutex_;
   std::vector<QueuedInput> input_;
   std::vector<QueuedInput> batch_;  // the frame's input, taken from input_ (kept for its room)
-  bool takingInput_ = true;       // false while frames are stopped
-  std::size_t droppedInput_ = 0;  // since the last frame, said once in it
+  bool takingInput_ = true;         // false while frames are stopped
+  std::size_t droppedInput_ = 0;    // since the last frame, said once in it
 
   std::vector<std::unique_ptr<Node>> pool_;
   std::vector<std::unique_ptr<Node>> retired_;
