@@ -13,6 +13,7 @@
 #include "auto_host.h"
 #include "eng/engine.h"
 #include "eng/headless.h"
+#include "eng_gles/gles.h"
 #include "eng_sdl/media.h"
 #include "options.h"
 #include "play.h"
@@ -97,9 +98,8 @@ class Runner : public runner::ScriptHooks {
 
   bool shot(const runner::Command& c) override {
     const std::string path = (fs::path(o_.shotDir) / (c.name + ".png")).string();
-    shots_.renderFrame();
     std::string why;
-    if (shots_.savePng(path, &why)) return true;
+    if (saveShot(path, why)) return true;
     std::cerr << "tidora: " << script_->file << ":" << c.line << ": cannot save " << path << ": "
               << why << "\n";
     return false;
@@ -130,6 +130,22 @@ class Runner : public runner::ScriptHooks {
     between();
   }
 
+  // The frame as the chosen renderer draws it, off screen (made on the first shot).
+  bool saveShot(const std::string& path, std::string& why) {
+    if (o_.renderer == runner::RendererKind::Gles) {
+      if (!glShots_) glShots_ = std::make_unique<eng::gles::Offscreen>();
+      if (!glShots_->failure().empty()) {
+        why = glShots_->failure();
+        return false;
+      }
+      glShots_->renderFrame();
+      return glShots_->savePng(path, &why);
+    }
+    if (!sdlShots_) sdlShots_ = std::make_unique<eng::sdl::Offscreen>();
+    sdlShots_->renderFrame();
+    return sdlShots_->savePng(path, &why);
+  }
+
   // Real time only paces the window; game time stays the frame count.
   void pace() {
     const double step = 1000.0 / 60.0;
@@ -147,7 +163,8 @@ class Runner : public runner::ScriptHooks {
   runner::AutoHost* auto_;
   eng::sdl::Window* window_;
   const runner::Script* script_ = nullptr;
-  eng::sdl::Offscreen shots_;
+  std::unique_ptr<eng::sdl::Offscreen> sdlShots_;
+  std::unique_ptr<eng::gles::Offscreen> glShots_;
   bool stop_ = false;
   double nextMs_ = 0;
 };
@@ -191,7 +208,10 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<eng::sdl::Window> window;
   if (!o.headless) {
-    window = eng::sdl::Window::open("Tidora", &error);
+    window =
+        eng::sdl::Window::open("Tidora", &error,
+                               o.renderer == runner::RendererKind::Gles ? eng::sdl::Drawing::Gles
+                                                                        : eng::sdl::Drawing::Sdl);
     if (!window) {
       std::cerr << "tidora: cannot open a window: " << error
                 << ". Use --headless to run without a display.\n";

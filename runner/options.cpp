@@ -47,6 +47,8 @@ const char* usage() {
          "                     answers like a host, record (default with --script) only logs,\n"
          "                     none has no host methods at all\n"
          "  --scale S          what the host answers to getScaleLevel, in (0, 1] (default 1.0)\n"
+         "  --renderer R       sdl (default) or gles: who draws the window and the screenshots;\n"
+         "                     gles is the device's renderer (headless through EGL)\n"
          "  --help             this text\n"
          "\n"
          "Script lines (points are design points, origin at the lower left; # starts a comment):\n"
@@ -94,6 +96,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       if (!parseScale(v, o.scale)) {
         error = "--scale needs a number in (0, 1], not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v == "sdl") {
+        o.renderer = RendererKind::Sdl;
+      } else if (v == "gles") {
+        o.renderer = RendererKind::Gles;
+      } else {
+        error = "--renderer needs sdl or gles, not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--host") {

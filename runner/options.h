@@ -9,6 +9,8 @@
 namespace runner {
 
 enum class HostMode { Auto, Record, None };
+// Who draws the window and the screenshots: SDL's renderer, or the GL ES one a device uses.
+enum class RendererKind { Sdl, Gles };
 
 struct Options {
   bool headless = false;
@@ -21,6 +23,7 @@ struct Options {
   std::string assets;
   std::optional<HostMode> host;
   float scale = 1.0f;
+  RendererKind renderer = RendererKind::Sdl;
 };
 
 // Parses argv (without the program name). On a bad option returns nullopt and says why.

@@ -7,6 +7,7 @@ set -eu
 PKGS="cmake g++ make pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev libfreetype-dev libjack-jackd2-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
   libpugixml-dev fonts-dejavu-core openjdk-17-jdk-headless
   clang-format clang-tidy python3 clang-14 libclang-rt-14-dev"
 # The cross compiler, qemu's user mode that runs what it builds (through the arm64 loader and

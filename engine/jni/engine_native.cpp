@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "eng/runtime.h"
 #include "eng/services.h"
 #include "eng/sprite.h"
+#include "eng_gles/gles.h"
 #include "eng_media/pictures.h"
 #include "engine_glue.h"
 
@@ -45,6 +47,8 @@ InputState g_input;
 
 // Frame thread only.
 FramePacer g_pacer;
+// Draws on the surface the Java side made, with that surface's context current.
+std::unique_ptr<gles::GlesRenderer> g_renderer;
 bool g_launched = false;
 bool g_paused = false;
 
@@ -124,6 +128,18 @@ void setSurfaceSize(jint width, jint height) {
   Runtime* runtime = Runtime::instance();
   if (runtime->surface() == nullptr) runtime->setSurface(Surface::make("Tidora"));
   runtime->surface()->setPixelSize(static_cast<float>(width), static_cast<float>(height));
+  if (g_renderer) g_renderer->setSurfaceSize(width, height);
+}
+
+// A new surface comes with a new context: whatever the last renderer made went with the old one.
+void startDrawing(jint width, jint height) {
+  if (g_renderer) g_renderer->abandonContext();
+  g_renderer.reset();
+  if (!gles::GlesRenderer::contextCurrent()) {
+    log("Engine: no GL context on the render thread; frames are not drawn");
+    return;
+  }
+  g_renderer = std::make_unique<gles::GlesRenderer>(width, height);
 }
 
 // Forwards one event of the first active pointer; other pointers are ignored until it lifts.
@@ -197,10 +213,12 @@ using Phase = eng::InputRouter::FingerPhase;
 
 extern "C" {
 
-// The first surface launches the application; later ones (a lost context) only resize.
+// The first surface launches the application; a later one (after its context was lost) is drawn
+// on afresh.
 JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_surfaceCreated(JNIEnv*, jclass,
                                                                           jint width, jint height) {
   guarded("surfaceCreated", [&] {
+    eng::startDrawing(width, height);
     eng::setSurfaceSize(width, height);
     eng::syncFromPlatform();
     if (eng::g_launched) return;
@@ -249,6 +267,10 @@ JNIEXPORT void JNICALL Java_org_tidora_engine_EngineNative_drawFrame(JNIEnv*, jc
     const int steps = eng::g_pacer.advance(frameTimeNanos);
     eng::Runtime* runtime = eng::Runtime::instance();
     for (int i = 0; i < steps; ++i) runtime->step();
+    // Every frame is drawn, stepped or not: the surface's buffer is undefined after a swap.
+    if (eng::g_renderer && eng::gles::GlesRenderer::contextCurrent()) {
+      eng::g_renderer->renderFrame(*runtime);
+    }
   });
 }
 

@@ -123,6 +123,27 @@ Bitmap makePlaceholder(const std::string& name, Extent size) {
 
 }  // namespace
 
+const Bitmap& particleDot() {
+  static const Bitmap kDot = [] {
+    constexpr int kSide = 32;
+    Bitmap b;
+    b.width = b.height = kSide;
+    b.rgba.resize(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const float dx = (x + 0.5f) / (kSide / 2.0f) - 1.0f,
+                    dy = (y + 0.5f) / (kSide / 2.0f) - 1.0f;
+        const float k = std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f);
+        std::uint8_t* p = &b.rgba[(y * kSide + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<std::uint8_t>(std::lround(255.0f * k * std::sqrt(k)));
+      }
+    }
+    return b;
+  }();
+  return kDot;
+}
+
 PictureStore& PictureStore::instance() {
   static PictureStore store;
   return store;

@@ -18,25 +18,6 @@ SDL_Color modColor(Rgb tint, int opacity) {
   return {tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
 }
 
-// A soft round dot: the particle picture when a description names none.
-SurfacePtr makeDot() {
-  constexpr int kSide = 32;
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!s) return s;
-  SDL_LockSurface(s.get());
-  for (int y = 0; y < kSide; ++y) {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < kSide; ++x) {
-      float dx = (x + 0.5f) / (kSide / 2.0f) - 1.0f, dy = (y + 0.5f) / (kSide / 2.0f) - 1.0f;
-      float k = std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f);
-      row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-      row[x * 4 + 3] = static_cast<std::uint8_t>(std::lround(255.0f * k * std::sqrt(k)));
-    }
-  }
-  SDL_UnlockSurface(s.get());
-  return s;
-}
-
 // True when every texel of an RGBA32 surface has alpha 255.
 bool isOpaque(SDL_Surface* s) {
   if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
@@ -312,7 +293,7 @@ TexturePtr SdlRenderer::makeTexture(SDL_Surface* s) {
 
 SDL_Texture* SdlRenderer::dot() {
   if (!dot_) {
-    if (SurfacePtr s = makeDot()) dot_ = makeTexture(s.get());
+    if (SurfacePtr s = surfaceOf(media::particleDot())) dot_ = makeTexture(s.get());
   }
   return dot_.get();
 }

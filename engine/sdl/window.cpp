@@ -1,4 +1,5 @@
 // The game window: one 1024 x 768 exact-fit view; the mouse is one finger.
+#include "eng_gles/gles.h"
 #include "eng_sdl/media.h"
 #include "sdl_internal.h"
 
@@ -8,20 +9,46 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderer> paint;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<gles::GlesRenderer> gles;
 
   ~Impl() {
     paint.reset();
+    gles.reset();  // while its context is current
+    if (context) SDL_GL_DeleteContext(context);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string* error) {
+namespace {
+
+// The window's GL ES 2 context gets the attributes a device's surface is made with.
+bool prepareGles() {
+  const SurfaceFormat f = App::surfaceFormat();
+  return SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth) == 0 &&
+         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const std::string& title, std::string* error,
+                                     Drawing drawing) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::unique_ptr<Window>();
   };
+  const bool gles = drawing == Drawing::Gles;
+  // Through EGL on X11 too: the GL ES renderer asks EGL for its current context.
+  if (gles) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return fail(std::string("no display (") + SDL_GetError() + ")");
   }
@@ -40,9 +67,21 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
                             ? Runtime::instance()->surface()->designSize()
                             : Extent(1024, 768);
   const int dw = static_cast<int>(design.width), dh = static_cast<int>(design.height);
-  w->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      dw, dh, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (gles && !prepareGles()) return fail(std::string("no GL ES 2 (") + SDL_GetError() + ")");
+  w->impl_->window = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, dw, dh,
+      SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (gles ? SDL_WINDOW_OPENGL : 0));
   if (!w->impl_->window) return fail(std::string("no display (") + SDL_GetError() + ")");
+  if (gles) {
+    w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
+    if (!w->impl_->context) return fail(std::string("no GL ES 2 context (") + SDL_GetError() + ")");
+    SDL_GL_SetSwapInterval(1);
+    // Exact fit: the design size stretches over the drawable's pixels.
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(w->impl_->window, &pw, &ph);
+    w->impl_->gles = std::make_unique<gles::GlesRenderer>(pw, ph);
+    return w;
+  }
   w->impl_->renderer = SDL_CreateRenderer(w->impl_->window, -1, SDL_RENDERER_ACCELERATED);
   if (!w->impl_->renderer) {
     w->impl_->renderer = SDL_CreateRenderer(w->impl_->window, -1, SDL_RENDERER_SOFTWARE);
@@ -113,6 +152,13 @@ Window::Events Window::poll(bool input) {
 }
 
 void Window::present() {
+  if (impl_->gles) {
+    // Off-screen shots draw with contexts of their own meanwhile.
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    impl_->gles->renderFrame(*Runtime::instance());
+    SDL_GL_SwapWindow(impl_->window);
+    return;
+  }
   impl_->paint->renderFrame(*Runtime::instance());
   SDL_RenderPresent(impl_->renderer);
 }

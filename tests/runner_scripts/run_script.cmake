@@ -1,12 +1,16 @@
-# Runs one input script through the headless runner and checks what it left behind.
+# Runs one input script through the runner and checks what it left behind.
 # Arguments: -DRUNNER=<runner> -DSCRIPT=<script file> -DOUT=<folder for trace and shots>,
-# optionally -DEMULATOR=<command that runs the runner> and -DREFERENCE=<another build's folder
-# for the same script, whose trace and shots this run must match>.
+# optionally -DEMULATOR=<command that runs the runner>, -DREFERENCE=<another build's folder
+# for the same script, whose trace and shots this run must match> and -DMODE=<the runner's
+# options instead of --headless>.
+if(NOT DEFINED MODE)
+  set(MODE --headless)
+endif()
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 execute_process(
-  COMMAND ${emulator} ${RUNNER} --headless --script ${SCRIPT} --trace ${OUT}/trace.jsonl --shot-dir ${OUT}
+  COMMAND ${emulator} ${RUNNER} ${MODE} --script ${SCRIPT} --trace ${OUT}/trace.jsonl --shot-dir ${OUT}
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)

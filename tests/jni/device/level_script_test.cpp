@@ -1,8 +1,9 @@
 // The device library as a Java host drives it: the surface attributes asked for before the
-// surface, the data and assets folders handed over, a render thread that makes the surface and
-// draws frames, and a UI thread that sends input. A level script played so through the natives
-// makes exactly the host calls the desktop runner makes for it, and plays the same music and
-// effects, with the same ids, through the engine's Java helper.
+// surface, the data and assets folders handed over, a render thread that makes the surface (an
+// off-screen GL ES one) and draws frames, and a UI thread that sends input. A level script played
+// so through the natives makes exactly the host calls the desktop runner makes for it, plays the
+// same music and effects, with the same ids, through the engine's Java helper, and draws with GL
+// ES at every shot what the runner's SDL drawing shows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,8 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "eng/headless.h"
+#include "eng/particles.h"
+#include "eng/runtime.h"
+#include "eng_gles/gles.h"
+#include "eng_media/pictures.h"
 #include "script.h"
 #include "shell/Shell_Common.h"
+#include "support/FrameComparison.h"
 #include "test_vm.h"
 
 namespace {
@@ -30,7 +37,8 @@ using Calls = std::vector<std::string>;
 // The level every built level's flow starts like: launch, title, level map, room, level end.
 constexpr const char* kScript = "level01_bedroom.txt";
 constexpr int kAndroidBack = 4;  // KeyEvent.KEYCODE_BACK
-constexpr float kHeight = 768;   // of the surface, whose pixels are design units here
+// The surface, whose pixels are design units here.
+constexpr int kWidth = 1024, kHeight = 768;
 
 template <typename... Args>
 void callStatic(JNIEnv* env, jclass cls, const char* name, const char* sig, Args... args) {
@@ -44,8 +52,9 @@ void callStatic(JNIEnv* env, jclass cls, const char* name, const char* sig, Args
   }
 }
 
-// A device's render thread: attached to the VM under its own name, it runs what it is handed
-// (the surface, frames, pause and resume) one job at a time.
+// A device's render thread: attached to the VM under its own name and with a GL ES context of its
+// own current, as a GLSurfaceView's thread is, it runs what it is handed (the surface, frames,
+// pause and resume) one job at a time.
 class RenderThread {
  public:
   RenderThread() : thread_([this] { loop(); }) {}
@@ -61,13 +70,32 @@ class RenderThread {
     cv_.notify_all();
     cv_.wait(lock, [this] { return !pending_; });
   }
-  // Frames each 1/60 s after the one before on the host's clock: one step each.
+  // Frames each 1/60 s after the one before on the host's clock: one step each. They are drawn
+  // only while the context is current, which it is not but for `drawn()`: drawing every frame
+  // with Mesa's software GL would take most of the test's time.
   void frames(long n) {
     run([this, n](JNIEnv* env) {
-      for (long i = 0; i < n; ++i, ++drawn_) {
-        callStatic(env, testvm::host().engine, "drawFrame", "(J)V",
-                   static_cast<jlong>(drawn_ * 1'000'000'000LL / 60));
-      }
+      for (long i = 0; i < n; ++i) drawFrameAt(env, ++drawn_);
+    });
+  }
+  // The surface's pixels (bottom row first) after the frame at the time of the last one: what
+  // that frame drew, since a frame draws whether it steps or not.
+  std::vector<std::uint8_t> drawn() {
+    std::vector<std::uint8_t> pixels;
+    run([&](JNIEnv* env) {
+      surface_->makeCurrent();
+      drawFrameAt(env, drawn_);
+      pixels = surface_->readPixels();
+      surface_->release();
+    });
+    return pixels;
+  }
+  // The Java side's making of the surface, with its context current.
+  void makeSurface(int width, int height) {
+    run([&](JNIEnv* env) {
+      surface_->makeCurrent();
+      callStatic(env, testvm::host().engine, "surfaceCreated", "(II)V", width, height);
+      surface_->release();
     });
   }
 
@@ -76,6 +104,8 @@ class RenderThread {
     JNIEnv* env = nullptr;
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("GLThread"), nullptr};
     testvm::host().vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args);
+    surface_ = std::make_unique<eng::gles::PbufferContext>(kWidth, kHeight);
+    surface_->release();
     for (bool more = true; more;) {
       std::unique_lock<std::mutex> lock(mutex_);
       cv_.wait(lock, [this] { return pending_; });
@@ -84,6 +114,7 @@ class RenderThread {
       pending_ = false;
       cv_.notify_all();
     }
+    surface_.reset();
     testvm::host().vm->DetachCurrentThread();
   }
 
@@ -91,18 +122,64 @@ class RenderThread {
   std::condition_variable cv_;
   std::function<void(JNIEnv*)> job_;
   bool pending_ = false;
+  static void drawFrameAt(JNIEnv* env, std::int64_t frame) {
+    callStatic(env, testvm::host().engine, "drawFrame", "(J)V",
+               static_cast<jlong>(frame * 1'000'000'000LL / 60));
+  }
+
   std::int64_t drawn_ = 0;
+  std::unique_ptr<eng::gles::PbufferContext> surface_;
   std::thread thread_;
 };
 
+// The device's frame against the desktop runner's shot of the same moment (a PNG).
+::testing::AssertionResult drawnAsTheRunnerDrew(const std::vector<std::uint8_t>& device,
+                                                const fs::path& shot) {
+  std::string why;
+  const std::optional<eng::media::Bitmap> desktop =
+      eng::media::readPictureFile(shot.string(), &why);
+  if (!desktop) return ::testing::AssertionFailure() << shot << ": " << why;
+  if (desktop->width != kWidth || desktop->height != kHeight ||
+      device.size() != desktop->rgba.size()) {
+    return ::testing::AssertionFailure() << shot << ": not a frame of the surface's size";
+  }
+  const testkit::FrameComparison c = testkit::compareFrames(
+      kWidth, kHeight,
+      [&](int x, int y) {
+        const std::uint8_t* p = &device[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+        return eng::Rgba{p[0], p[1], p[2], p[3]};
+      },
+      [&](int x, int y) {
+        const std::uint8_t* p =
+            &desktop->rgba[(static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+        return eng::Rgba{p[0], p[1], p[2], p[3]};
+      });
+  if (c.agrees()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << shot.filename() << ": " << c.figures();
+}
+
+// A burst's kind (its particles, its voice) is the random source's pick, and the device seeds its
+// source from the clock: a frame with one under way is not the runner's. Read while the render
+// thread waits for its next job.
+bool burstUnderWay() {
+  bool particles = false;
+  eng::walkTree(eng::Runtime::instance()->currentScene(), [&](eng::Node* n) {
+    if (auto* e = dynamic_cast<eng::Emitter*>(n)) particles = particles || !e->particles().empty();
+  });
+  return particles;
+}
+
 // Plays a script as a device delivers it: input on this (the UI) thread, frames on the render
-// thread, one after each input event.
-void playThroughTheNatives(const runner::Script& script, RenderThread& render) {
+// thread, one after each input event. At each shot the device's frame is held against the
+// runner's, which it wrote into `shots`; returns how many were.
+int playThroughTheNatives(const runner::Script& script, RenderThread& render,
+                          const fs::path& shots) {
+  int compared = 0;
   JNIEnv* ui = testvm::env();
   const jclass engine = testvm::host().engine;
   auto touch = [&](const char* native, const runner::Command& c) {
     callStatic(ui, engine, native, "(IFF)V", 0, static_cast<jfloat>(c.x),
-               static_cast<jfloat>(kHeight - c.y));
+               static_cast<jfloat>(static_cast<float>(kHeight) - c.y));
   };
   using K = runner::Command::Kind;
   for (const runner::Command& command : script.commands) {
@@ -124,7 +201,7 @@ void playThroughTheNatives(const runner::Script& script, RenderThread& render) {
           touch("touchCancel", c);
           break;
         case K::Key:
-          ASSERT_EQ(c.key, 6) << "a device has only the back key";
+          EXPECT_EQ(c.key, 6) << "a device has only the back key";
           callStatic(ui, engine, "keyDown", "(I)V", kAndroidBack);
           callStatic(ui, engine, "keyUp", "(I)V", kAndroidBack);
           break;
@@ -137,15 +214,21 @@ void playThroughTheNatives(const runner::Script& script, RenderThread& render) {
           render.run([&](JNIEnv* env) { callStatic(env, engine, native, "()V"); });
           continue;
         }
+        case K::Shot:
+          if (!burstUnderWay()) {
+            EXPECT_TRUE(drawnAsTheRunnerDrew(render.drawn(), shots / (c.name + ".png")));
+            ++compared;
+          }
+          continue;
         case K::Tap:
         case K::Drag:
-        case K::Shot:
         case K::Dump:
           continue;
       }
       render.frames(1);
     }
   }
+  return compared;
 }
 
 // A JSON string's text (the trace's names hold no escapes but quotes and backslashes).
@@ -293,8 +376,8 @@ TEST_F(DeviceLibrary, PlaysALevelScriptThroughTheNativesWithTheRunnersHostCallsA
   }
   {
     RenderThread render;
-    render.run([&](JNIEnv* env) { callStatic(env, engine, "surfaceCreated", "(II)V", 1024, 768); });
-    playThroughTheNatives(*script, render);
+    render.makeSurface(kWidth, kHeight);
+    EXPECT_GE(playThroughTheNatives(*script, render, dir_), 8) << "shots compared";
   }
   const Calls device = testvm::takeCalls();
   Calls played;

@@ -31,6 +31,9 @@ bool writePng(const std::string& path, const Bitmap& bitmap, std::string* error 
 // The colour of the premultiplied copy: c * a / 255, rounded.
 PixelImagePtr premultiplied(const Bitmap& bitmap);
 
+// What a particle shows when its description names no picture: a soft white dot, 32 x 32.
+const Bitmap& particleDot();
+
 // Pictures by name, each looked up once: the file under the picture catalogue's assets folder
 // when it reads, else a placeholder of the declared size (a rectangle in the name's colour with
 // a darker rim and the name written on it). Frame thread only.

@@ -42,11 +42,16 @@ class Offscreen {
   std::unique_ptr<Impl> impl_;
 };
 
+// Who draws a window's frames: SDL's renderer, or the GL ES renderer a device draws with (over a
+// GL ES 2 context SDL makes through EGL).
+enum class Drawing { Sdl, Gles };
+
 // The 1024 x 768 game window with the exact-fit design view.
 class Window {
  public:
   // Fails (with the reason in `error`) when no display can be opened.
-  static std::unique_ptr<Window> open(const std::string& title, std::string* error);
+  static std::unique_ptr<Window> open(const std::string& title, std::string* error,
+                                      Drawing drawing = Drawing::Sdl);
   ~Window();
   // The video driver the window is drawn through ("x11", "wayland", ...).
   std::string driver() const;
