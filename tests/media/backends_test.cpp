@@ -1,9 +1,9 @@
 // The two drawing back-ends hold to each other: the GL ES renderer (Mesa's software GL through
 // EGL, with no display) and SDL's software renderer draw the media tests' scenes and every
 // screen of runner::kScreens (a frame of every level among them) to the same pixels, within the
-// tolerance testkit::FrameComparison states. On a failure both frames and their difference are written as PNG files.
+// tolerance testkit::FrameComparison states. On a failure both frames and their difference are
+// written as PNG files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +43,9 @@ constexpr int kWidth = 1024, kHeight = 768;
   if (!gl.failure().empty()) return ::testing::AssertionFailure() << "no GL ES: " << gl.failure();
   gl.renderFrame();
 
-  const testkit::FrameComparison c =
-      testkit::compareFrames(kWidth, kHeight, [&](int x, int y) { return sdl.pixel(x, y); },
-                             [&](int x, int y) { return gl.pixel(x, y); });
+  const testkit::FrameComparison c = testkit::compareFrames(
+      kWidth, kHeight, [&](int x, int y) { return sdl.pixel(x, y); },
+      [&](int x, int y) { return gl.pixel(x, y); });
   const std::string figures = c.figures();
   if (gl.drawCalls() > kMostDrawCalls) {
     return ::testing::AssertionFailure()
@@ -74,27 +74,7 @@ constexpr int kWidth = 1024, kHeight = 768;
   return ::testing::AssertionFailure() << what << ": " << figures << "; the frames are in " << dir;
 }
 
-class BackEnds : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eng::Runtime::resetForTests();
-    assets_ = fs::temp_directory_path() /
-              ("backends_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(assets_);
-    auto& pictures = eng::PictureCatalogue::instance();
-    pictures.reset();
-    pictures.setAssetsDir(assets_.string());
-    eng::sdl::clearMediaCaches();
-    eng::sdl::initMedia();
-  }
-  void TearDown() override {
-    eng::Runtime::resetForTests();
-    eng::sdl::clearMediaCaches();
-    fs::remove_all(assets_);
-  }
-  fs::path assets_;
-};
+using BackEnds = media_scenes::AssetsFolder;
 
 void show(eng::Node* root) {
   eng::Scene* scene = eng::Scene::make();

@@ -1,11 +1,32 @@
 #include "media_scenes.h"
 
-#include "eng_media/pictures.h"
+#include <unistd.h>
+
+#include "eng_sdl/media.h"
 
 namespace media_scenes {
 
-void writeTwoTonePng(const std::filesystem::path& path, int w, int h, eng::Rgba left,
-                     eng::Rgba right) {
+void AssetsFolder::SetUp() {
+  eng::Runtime::resetForTests();
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  assets_ =
+      std::filesystem::temp_directory_path() / (std::string(test->test_suite_name()) + "_" +
+                                                test->name() + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(assets_);
+  auto& pictures = eng::PictureCatalogue::instance();
+  pictures.reset();
+  pictures.setAssetsDir(assets_.string());
+  eng::sdl::clearMediaCaches();
+  eng::sdl::initMedia();
+}
+
+void AssetsFolder::TearDown() {
+  eng::Runtime::resetForTests();
+  eng::sdl::clearMediaCaches();
+  std::filesystem::remove_all(assets_);
+}
+
+eng::media::Bitmap twoTone(int w, int h, eng::Rgba left, eng::Rgba right) {
   eng::media::Bitmap b;
   b.width = w;
   b.height = h;
@@ -15,7 +36,12 @@ void writeTwoTonePng(const std::filesystem::path& path, int w, int h, eng::Rgba 
       b.rgba.insert(b.rgba.end(), {c.r, c.g, c.b, c.a});
     }
   }
-  eng::media::writePng(path.string(), b);
+  return b;
+}
+
+void writeTwoTonePng(const std::filesystem::path& path, int w, int h, eng::Rgba left,
+                     eng::Rgba right) {
+  eng::media::writePng(path.string(), twoTone(w, h, left, right));
 }
 
 eng::Node* knownTree() {

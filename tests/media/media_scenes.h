@@ -3,16 +3,30 @@
 // holds the back-ends against each other draw the same ones.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
 #include "eng/engine.h"
+#include "eng_media/pictures.h"
 
 namespace media_scenes {
 
 inline constexpr eng::Rgba kBackground{30, 40, 50, 255};
 
-// Writes a PNG whose left half is one colour and right half another.
+// A test with an assets folder of its own (gone at its end), the picture catalogue pointed at it,
+// the media caches fresh and the runtime reset before and after.
+class AssetsFolder : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path assets_;
+};
+
+// A picture whose left half is one colour and right half another.
+eng::media::Bitmap twoTone(int w, int h, eng::Rgba left, eng::Rgba right);
+// The same written as a PNG.
 void writeTwoTonePng(const std::filesystem::path& path, int w, int h, eng::Rgba left,
                      eng::Rgba right);
 

@@ -1,7 +1,6 @@
 // Off-screen frames through SDL's software renderer: what a small known tree puts at chosen
 // pixels, the same on every run, real pictures beside placeholders, and the transitions.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,31 +43,12 @@ int differingPixels(const A& a, const B& b) {
   return differing;
 }
 
-class OffscreenTest : public ::testing::Test {
+class OffscreenTest : public media_scenes::AssetsFolder {
  protected:
-  void SetUp() override {
-    eng::Runtime::resetForTests();
-    assets_ = fs::temp_directory_path() /
-              ("offscreen_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(assets_);
-    auto& pics = eng::PictureCatalogue::instance();
-    pics.reset();
-    pics.setAssetsDir(assets_.string());
-    eng::sdl::clearMediaCaches();
-    eng::sdl::initMedia();
-  }
-  void TearDown() override {
-    eng::Runtime::resetForTests();
-    eng::sdl::clearMediaCaches();
-    fs::remove_all(assets_);
-  }
-
   void writeTwoTonePng(const std::string& name, int w, int h, Rgba left, Rgba right) {
     media_scenes::writeTwoTonePng(assets_ / name, w, h, left, right);
   }
 
-  fs::path assets_;
   testkit::LogLines logs_;
 };
 

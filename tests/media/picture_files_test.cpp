@@ -1,7 +1,6 @@
 // Pictures and text without SDL, as every drawing back-end gets them: PNG and JPEG files read by
 // their content, files that cannot be read standing in as placeholders, and set text.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "eng/engine.h"
 #include "eng_media/pictures.h"
 #include "eng_media/text.h"
+#include "media_scenes.h"
 #include "support/LogLines.h"
 
 namespace {
@@ -20,19 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using eng::media::Bitmap;
 
-// A bitmap whose left half is one colour and right half another.
-Bitmap twoTone(int w, int h, eng::Rgba left, eng::Rgba right) {
-  Bitmap b;
-  b.width = w;
-  b.height = h;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const eng::Rgba c = x < w / 2 ? left : right;
-      b.rgba.insert(b.rgba.end(), {c.r, c.g, c.b, c.a});
-    }
-  }
-  return b;
-}
+using media_scenes::twoTone;
 
 eng::Rgba at(const Bitmap& b, int x, int y) {
   const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
@@ -76,42 +64,26 @@ bool near(eng::Rgba a, eng::Rgba b, int tolerance) {
          std::abs(a.b - b.b) <= tolerance && a.a == b.a;
 }
 
-class PictureFiles : public ::testing::Test {
+class PictureFiles : public media_scenes::AssetsFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("picture_files_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    auto& pictures = eng::PictureCatalogue::instance();
-    pictures.reset();
-    pictures.setAssetsDir(dir_.string());
-    eng::media::PictureStore::instance().clear();
-    eng::media::installPictures();
-  }
-  void TearDown() override {
-    eng::media::PictureStore::instance().clear();
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
   testkit::LogLines logs_;
 };
 
 TEST_F(PictureFiles, PngAndJpegAreReadByTheirContentWhateverTheirName) {
   const eng::Rgba red{250, 10, 10, 255}, clearBlue{0, 0, 255, 100};
   const Bitmap png = twoTone(40, 20, red, clearBlue);
-  ASSERT_TRUE(eng::media::writePng((dir_ / "Two.png").string(), png));
-  writeJpeg(dir_ / "Two.jpg", twoTone(48, 16, red, {20, 200, 20, 255}));
-  fs::copy_file(dir_ / "Two.jpg", dir_ / "Named_Png.png");
+  ASSERT_TRUE(eng::media::writePng((assets_ / "Two.png").string(), png));
+  writeJpeg(assets_ / "Two.jpg", twoTone(48, 16, red, {20, 200, 20, 255}));
+  fs::copy_file(assets_ / "Two.jpg", assets_ / "Named_Png.png");
 
   std::string why;
   const std::optional<Bitmap> readPng =
-      eng::media::readPictureFile((dir_ / "Two.png").string(), &why);
+      eng::media::readPictureFile((assets_ / "Two.png").string(), &why);
   ASSERT_TRUE(readPng) << why;
   EXPECT_EQ(readPng->rgba, png.rgba);  // alpha and all, exactly
   EXPECT_FALSE(readPng->opaque());
   for (const char* name : {"Two.jpg", "Named_Png.png"}) {
-    const std::optional<Bitmap> jpeg = eng::media::readPictureFile((dir_ / name).string(), &why);
+    const std::optional<Bitmap> jpeg = eng::media::readPictureFile((assets_ / name).string(), &why);
     ASSERT_TRUE(jpeg) << name << ": " << why;
     EXPECT_EQ(jpeg->width, 48);
     EXPECT_EQ(jpeg->height, 16);
@@ -124,7 +96,7 @@ TEST_F(PictureFiles, PngAndJpegAreReadByTheirContentWhateverTheirName) {
   pictures.declare("Two.jpg", eng::Extent(10, 10));
   EXPECT_EQ(pictures.sizeOf("Two.jpg"), eng::Extent(48, 16));
   EXPECT_FALSE(pictures.isPlaceholder("Two.jpg"));
-  EXPECT_EQ(eng::media::pictureFileSize((dir_ / "Two.png").string()), eng::Extent(40, 20));
+  EXPECT_EQ(eng::media::pictureFileSize((assets_ / "Two.png").string()), eng::Extent(40, 20));
   // Render textures get the premultiplied pixels.
   const eng::PixelImagePtr pixels = eng::picturePixels("Two.png", eng::Extent(40, 20));
   ASSERT_TRUE(pixels);
@@ -132,8 +104,8 @@ TEST_F(PictureFiles, PngAndJpegAreReadByTheirContentWhateverTheirName) {
 }
 
 TEST_F(PictureFiles, AFileThatCannotBeReadIsAPlaceholderOfItsDeclaredSizeSaidOnce) {
-  std::ofstream(dir_ / "Broken.png") << "\x89PNG\r\n\x1a\n but nothing of a picture follows";
-  std::ofstream(dir_ / "Text.jpg") << "a letter, not a picture";
+  std::ofstream(assets_ / "Broken.png") << "\x89PNG\r\n\x1a\n but nothing of a picture follows";
+  std::ofstream(assets_ / "Text.jpg") << "a letter, not a picture";
   auto& pictures = eng::PictureCatalogue::instance();
   pictures.declare("Broken.png", eng::Extent(90, 30));
   pictures.declare("Text.jpg", eng::Extent(40, 40));
