@@ -15,7 +15,7 @@ PKGS="cmake g++ make pkg-config git
 CROSS_PKGS="g++-aarch64-linux-gnu qemu-user
   libpugixml-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
   libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64
-  libfreetype-dev:arm64 libjack-jackd2-dev:arm64"
+  libfreetype-dev:arm64 libjack-jackd2-dev:arm64 libegl-dev:arm64 libgles-dev:arm64"
 [ "${1:-}" = "--native" ] && CROSS_PKGS=""
 
 missing() {
