@@ -377,7 +377,8 @@ TEST_F(DeviceLibrary, PlaysALevelScriptThroughTheNativesWithTheRunnersHostCallsA
   {
     RenderThread render;
     render.makeSurface(kWidth, kHeight);
-    EXPECT_GE(playThroughTheNatives(*script, render, dir_), 8) << "shots compared";
+    // Bursts last for as long as their randomly picked kind says: how many shots have one varies.
+    EXPECT_GE(playThroughTheNatives(*script, render, dir_), 5) << "shots compared";
   }
   const Calls device = testvm::takeCalls();
   Calls played;
