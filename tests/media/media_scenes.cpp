@@ -169,9 +169,9 @@ eng::Node* blendedPictures() {
   };
   const Look looks[] = {
       {"Room.png", 512, 384, 1, 255, {255, 255, 255}},
-      {"Vase.png", 200, 600, 1, 128, {255, 255, 255}},      // opaque, half clear
-      {"Vase.png", 400, 600, 1, 255, {250, 100, 20}},       // opaque, tinted
-      {"Vase.png", 600, 600, 1, 77, {90, 200, 255}},        // both
+      {"Vase.png", 200, 600, 1, 128, {255, 255, 255}},           // opaque, half clear
+      {"Vase.png", 400, 600, 1, 255, {250, 100, 20}},            // opaque, tinted
+      {"Vase.png", 600, 600, 1, 77, {90, 200, 255}},             // both
       {"SeeThrough.png", 200, 400, 1, 255, {255, 128, 0}},       // its own alpha, tinted
       {"SeeThrough.png", 600, 300, 1, 255, {255, 255, 255}},     // its own alpha only
       {"SeeThrough.png", 300, 150, 2.5f, 255, {255, 255, 255}},  // stretched inside the window

@@ -57,9 +57,8 @@ inline FrameComparison compareFrames(int width, int height,
   FrameComparison c;
   c.differences.assign(static_cast<std::size_t>(width) * height, 0);
   const int blocksAcross = (width + C::kBlock - 1) / C::kBlock;
-  std::vector<int> blocks(static_cast<std::size_t>(blocksAcross) *
-                              ((height + C::kBlock - 1) / C::kBlock),
-                          0);
+  std::vector<int> blocks(
+      static_cast<std::size_t>(blocksAcross) * ((height + C::kBlock - 1) / C::kBlock), 0);
   std::uint64_t total = 0, differing = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -77,8 +76,8 @@ inline FrameComparison compareFrames(int width, int height,
   const double pixels = static_cast<double>(width) * height;
   c.differingShare = differing / pixels;
   c.meanDifference = total / (pixels * 3);
-  c.worstBlock = *std::max_element(blocks.begin(), blocks.end()) /
-                 static_cast<double>(C::kBlock * C::kBlock);
+  c.worstBlock =
+      *std::max_element(blocks.begin(), blocks.end()) / static_cast<double>(C::kBlock * C::kBlock);
   return c;
 }
 
