@@ -160,12 +160,21 @@ std::optional<Extent> pictureFileSize(const std::string& path) {
 }
 
 bool writePng(const std::string& path, const Bitmap& bitmap, std::string* error) {
+  return writePng(path, bitmap.width, bitmap.height, bitmap.rgba.data(), bitmap.width * 4, error);
+}
+
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, int stride,
+              std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(bitmap.width);
-  image.height = static_cast<png_uint_32>(bitmap.height);
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, bitmap.rgba.data(), 0, nullptr)) {
+  // Screenshots are written many to a run: zlib's quick setting, for files a little larger in a
+  // fraction of the time.
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  // The stride counts components: one byte each here.
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba, stride, nullptr)) {
     say(error, image.message);
     return false;
   }

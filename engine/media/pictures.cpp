@@ -171,15 +171,26 @@ PictureStore::Entry& PictureStore::entry(const std::string& name) {
   lookup_.assign(PictureCatalogue::instance().assetsDir());
   lookup_ += '/';
   lookup_ += name;
-  auto it = byPath_.find(lookup_);
-  if (it != byPath_.end() && it->second.bitmap.width > 0) return it->second;
+  Entry& e = byPath_[lookup_];
+  e.used = clock_;
+  if (e.bitmap.width > 0) return e;
+  // The probe keeps what it read the first time; a picture released since is read again.
   const std::string path = lookup_;
-  // Both may add entries (the probe keeps what it read), so the entry is taken after them.
-  if (!probe(path)) {
-    Bitmap placeholder = makePlaceholder(name, PictureCatalogue::instance().sizeOf(name));
-    byPath_[path].bitmap = std::move(placeholder);
+  if (probe(path) && e.bitmap.width == 0) {
+    if (std::optional<Bitmap> b = readPictureFile(path)) e.bitmap = std::move(*b);
   }
-  return byPath_[path];
+  if (e.bitmap.width == 0) {
+    e.bitmap = makePlaceholder(name, PictureCatalogue::instance().sizeOf(name));
+  }
+  return e;
+}
+
+std::uint64_t PictureStore::mark() {
+  return ++clock_;
+}
+
+void PictureStore::releaseUnusedSince(std::uint64_t mark) {
+  std::erase_if(byPath_, [mark](const auto& e) { return e.second.used < mark; });
 }
 
 const Bitmap& PictureStore::bitmap(const std::string& name) {
@@ -188,9 +199,27 @@ const Bitmap& PictureStore::bitmap(const std::string& name) {
 
 PixelImagePtr PictureStore::pixels(const std::string& name) {
   // Looked up on every draw into a render texture (each eraser stamp), so kept once made.
+  lookup_.assign(PictureCatalogue::instance().assetsDir());
+  lookup_ += '/';
+  lookup_ += name;
+  if (auto it = byPath_.find(lookup_); it != byPath_.end() && it->second.pixels) {
+    it->second.used = clock_;
+    return it->second.pixels;
+  }
   Entry& e = entry(name);
-  if (!e.pixels) e.pixels = premultiplied(e.bitmap);
+  e.pixels = premultiplied(e.bitmap);
   return e.pixels;
+}
+
+std::size_t PictureStore::held() const {
+  return static_cast<std::size_t>(std::count_if(byPath_.begin(), byPath_.end(), [](const auto& e) {
+    return e.second.bitmap.width > 0 || e.second.pixels != nullptr;
+  }));
+}
+
+void PictureStore::handedOver(const std::string& name) {
+  auto it = byPath_.find(PictureCatalogue::instance().assetsDir() + "/" + name);
+  if (it != byPath_.end()) it->second.bitmap = Bitmap{};
 }
 
 void PictureStore::clear() {

@@ -61,22 +61,11 @@ bool Offscreen::savePng(const std::string& path, std::string* error) const {
     if (error) *error = "no off-screen surface";
     return false;
   }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(impl_->surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
-  media::Bitmap b;
-  b.width = rgba->w;
-  b.height = rgba->h;
-  b.rgba.resize(static_cast<std::size_t>(b.width) * b.height * 4);
-  for (int y = 0; y < b.height; ++y) {
-    std::memcpy(
-        b.rgba.data() + static_cast<std::size_t>(y) * b.width * 4,
-        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-        static_cast<std::size_t>(b.width) * 4);
-  }
-  return media::writePng(path, b, error);
+  // The surface's pixels are RGBA bytes already (kTargetFormat): written as they stand.
+  SDL_Surface* s = impl_->surface.get();
+  static_assert(kTargetFormat == SDL_PIXELFORMAT_RGBA32);
+  return media::writePng(path, s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch,
+                         error);
 }
 
 }  // namespace eng::sdl

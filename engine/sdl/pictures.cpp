@@ -30,16 +30,17 @@ Pictures& Pictures::instance() {
 }
 
 SDL_Surface* Pictures::surface(const std::string& name) {
-  const std::string path = PictureCatalogue::instance().assetsDir() + "/" + name;
-  auto it = byPath_.find(path);
-  if (it == byPath_.end()) {
-    it = byPath_.emplace(path, surfaceOf(media::PictureStore::instance().bitmap(name))).first;
+  std::string path = PictureCatalogue::instance().assetsDir() + "/" + name;
+  if (!last_ || path != path_) {
+    last_ = surfaceOf(media::PictureStore::instance().bitmap(name));
+    path_ = std::move(path);
   }
-  return it->second.get();
+  return last_.get();
 }
 
 void Pictures::clear() {
-  byPath_.clear();
+  last_.reset();
+  path_.clear();
 }
 
 SurfacePtr renderText(const std::string& text, const std::string& fontFile, int px) {

@@ -45,12 +45,14 @@ SurfacePtr surfaceOf(const media::Bitmap& b);
 class Pictures {
  public:
   static Pictures& instance();
-  // Never null.
+  // Never null; good until the next call. Only the last one is kept: a renderer makes its
+  // texture at once, and the store keeps the picture itself.
   SDL_Surface* surface(const std::string& name);
   void clear();
 
  private:
-  std::unordered_map<std::string, SurfacePtr> byPath_;
+  std::string path_;
+  SurfacePtr last_;
 };
 
 // A label's text (its lines centred) in white; null when no font can be had.
@@ -91,6 +93,7 @@ class SdlRenderer : public Renderer {
   class Plan;
   SDL_Texture* picture(const std::string& name);
   TexturePtr makeTexture(SDL_Surface* s);
+  TexturePtr textureOf(const media::Bitmap& b);
   SDL_Texture* dot();
   SDL_Texture* white();
   SDL_Texture* target(int which);
@@ -124,7 +127,19 @@ class SdlRenderer : public Renderer {
   std::unordered_set<SDL_Texture*> readable_;
   TexturePtr scratch_;
   std::vector<int> columns_, rows_;
-  std::unordered_map<std::string, TexturePtr> pictures_;
+  struct PictureTexture {
+    TexturePtr tex;
+    std::uint64_t used = 0;  // the frame it was last drawn in
+  };
+  std::unordered_map<std::string, PictureTexture> pictures_;
+  std::uint64_t now_ = 0;         // the frame being drawn (the game's, or trees drawn so far)
+  std::uint64_t treeFrames_ = 0;  // trees drawn by renderTree
+  const Node* screen_ = nullptr;  // the running scene, once it stands alone
+  std::uint64_t screenSince_ = 0;
+  std::uint64_t storeMark_ = 0;
+  bool sweepDue_ = false;
+  void noteScreen(const Node* running, bool changing, std::uint64_t now);
+  void releaseGoneScreens();
   // Pictures without a transparent texel are copied, not blended, while drawn fully opaque.
   std::unordered_set<SDL_Texture*> opaque_;
   struct LabelTex {
@@ -150,7 +165,6 @@ class SdlRenderer : public Renderer {
   bool tilesAt(const Canvas& rt, const Affine& world, int& x, int& y) const;
   bool drawTiles(const Canvas& rt, const RtTex& e, const Affine& world);
   std::unordered_map<const Canvas*, RtTex> rts_;
-  std::vector<Uint32> rtScratch_;
   bool software_ = false;
 
   // Opaque tiles of a render texture at (x, y) on the target, which draw number `draw` of the

@@ -1,10 +1,14 @@
 // Drawing of node trees and transitions onto an SDL renderer.
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstring>
 
 #include "eng/particles.h"
 #include "eng/widgets.h"
+#include "eng_media/pictures.h"
 #include "pixel_blend.h"
 #include "sdl_internal.h"
 
@@ -16,19 +20,6 @@ constexpr float kPi = 3.14159265358979f;
 
 SDL_Color modColor(Rgb tint, int opacity) {
   return {tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
-}
-
-// True when every texel of an RGBA32 surface has alpha 255.
-bool isOpaque(SDL_Surface* s) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
-  SDL_LockSurface(s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 3; x < s->w * 4; x += 4) opaque = opaque && row[x] == 255;
-  }
-  SDL_UnlockSurface(s);
-  return opaque;
 }
 
 constexpr int kTile = 32;
@@ -261,11 +252,86 @@ SDL_FPoint SdlRenderer::toScreen(Point p) const {
 
 SDL_Texture* SdlRenderer::picture(const std::string& name) {
   auto it = pictures_.find(name);
-  if (it != pictures_.end()) return it->second.get();
-  SDL_Surface* s = Pictures::instance().surface(name);
-  TexturePtr t = makeTexture(s);
-  if (t && isOpaque(s)) opaque_.insert(t.get());
-  return pictures_.emplace(name, std::move(t)).first->second.get();
+  if (it == pictures_.end()) {
+    media::PictureStore& store = media::PictureStore::instance();
+    const media::Bitmap& b = store.bitmap(name);
+    TexturePtr t = textureOf(b);
+    if (t && b.opaque()) opaque_.insert(t.get());
+    store.handedOver(name);  // the texture holds the texels now
+    it = pictures_.emplace(name, PictureTexture{std::move(t), 0}).first;
+  }
+  it->second.used = now_;
+  return it->second.tex.get();
+}
+
+// The store's straight RGBA bytes as kTextureFormat texels, written into the texture itself
+// where it can be locked (software: its texels are then the renderer's own surface, which our
+// pixel loops may read), with no surface in between.
+TexturePtr SdlRenderer::textureOf(const media::Bitmap& b) {
+  const int w = std::max(1, b.width), h = std::max(1, b.height);
+  const bool whole = b.rgba.size() == static_cast<std::size_t>(w) * h * 4;
+  auto convert = [&](Uint32* out, int y) {
+    const std::uint8_t* in = b.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x, in += 4) {
+      out[x] = Uint32{in[3]} << 24 | Uint32{in[0]} << 16 | Uint32{in[1]} << 8 | in[2];
+    }
+  };
+  TexturePtr t(SDL_CreateTexture(r_, kTextureFormat,
+                                 software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                 w, h));
+  if (!t) return t;
+  if (whole && software_) {
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return {};
+    for (int y = 0; y < h; ++y) {
+      convert(reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(px) +
+                                        static_cast<std::size_t>(y) * pitch),
+              y);
+    }
+    SDL_UnlockTexture(t.get());
+    readable_.insert(t.get());
+  } else if (whole) {
+    std::vector<Uint32> texels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) convert(texels.data() + static_cast<std::size_t>(y) * w, y);
+    SDL_UpdateTexture(t.get(), nullptr, texels.data(), w * 4);
+  }
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// A screen that is gone takes its pictures with it: a while after the running scene changes
+// (once the new one has drawn what it shows), every picture not drawn since is released, here
+// and in the shared stores. One the new screen shows later is made again then.
+void SdlRenderer::noteScreen(const Node* running, bool changing, std::uint64_t now) {
+  now_ = now;
+  if (changing || running == screen_) return;
+  screen_ = running;
+  screenSince_ = now;
+  storeMark_ = media::PictureStore::instance().mark();
+  sweepDue_ = true;
+}
+
+void SdlRenderer::releaseGoneScreens() {
+  constexpr std::uint64_t kSettle = 60;  // frames: a second of the new screen
+  if (!sweepDue_ || now_ < screenSince_ + kSettle) return;
+  sweepDue_ = false;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.used >= screenSince_) {
+      ++it;
+      continue;
+    }
+    opaque_.erase(it->second.tex.get());
+    readable_.erase(it->second.tex.get());
+    it = pictures_.erase(it);
+  }
+  // Made again when next wanted.
+  scratch_.reset();
+  for (TexturePtr& t : targets_) t.reset();
+  media::PictureStore::instance().releaseUnusedSince(storeMark_);
+#if defined(__GLIBC__)
+  malloc_trim(0);  // what the screen held goes back to the system, not only to the heap
+#endif
 }
 
 // Textures hold kTextureFormat texels. Software ones are made streaming: their texels are then
@@ -621,18 +687,22 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
   const std::uint8_t* kTable = straightTable();
   const std::uint8_t* src = rt.rgba().data();
   const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
-  rtScratch_.resize(static_cast<std::size_t>(aw) * ah);
+  // Converted straight into the texture's own memory: no copy of the area is kept between.
+  const SDL_Rect dst{area.x0, h - area.y1, aw, ah};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(e.tex.get(), &dst, &locked, &pitch) != 0) return;
   for (int y = area.y0; y < area.y1; ++y) {
     const std::uint8_t* in = src + (static_cast<std::size_t>(y) * w + area.x0) * 4;
-    Uint32* out = rtScratch_.data() + static_cast<std::size_t>(area.y1 - 1 - y) * aw;
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) +
+                                            static_cast<std::size_t>(area.y1 - 1 - y) * pitch);
     for (int x = 0; x < aw; ++x, in += 4) {
       const std::uint8_t* row = kTable + in[3] * 256;
       out[x] =
           Uint32{in[3]} << 24 | Uint32{row[in[0]]} << 16 | Uint32{row[in[1]]} << 8 | row[in[2]];
     }
   }
-  const SDL_Rect dst{area.x0, h - area.y1, aw, ah};
-  SDL_UpdateTexture(e.tex.get(), &dst, rtScratch_.data(), aw * 4);
+  SDL_UnlockTexture(e.tex.get());
 
   // The tiles the area reaches, from the texels' alpha (the same before and after conversion).
   for (int ty = dst.y / kTile; ty <= (dst.y + ah - 1) / kTile; ++ty) {
@@ -927,6 +997,7 @@ void SdlRenderer::clearUnder(Node* root, Rgba bg) {
 }
 
 void SdlRenderer::renderTree(Node* root, Rgba bg) {
+  noteScreen(root, false, ++treeFrames_);
   clearUnder(root, bg);
   clips_.clear();
   applyClip();
@@ -937,6 +1008,7 @@ void SdlRenderer::renderTree(Node* root, Rgba bg) {
 }
 
 void SdlRenderer::renderFrame(Runtime& d) {
+  noteScreen(d.currentScene(), d.inTransition(), d.frameCount());
   Scene* in = d.currentScene();
   Scene* out = d.outgoingScene();
   const Transition t = d.currentTransition();
@@ -984,6 +1056,7 @@ void SdlRenderer::endFrame() {
     it = it->second.used ? std::next(it) : rts_.erase(it);
   }
   for (auto& [k, r] : rts_) r.used = false;
+  releaseGoneScreens();
 }
 
 }  // namespace eng::sdl

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "eng/engine.h"
+#include "eng_media/pictures.h"
 #include "eng_sdl/direct_draw.h"
 #include "eng_sdl/media.h"
 #include "media_scenes.h"
@@ -182,6 +183,50 @@ TEST_F(OffscreenTest, OwnBlendingGivesSdlsPixels) {
   sdl.record(root);
   sdl.replay();
   EXPECT_EQ(differingPixels(engine, sdl), 0);
+}
+
+// What a screen that is gone drew is released a second after the next screen came (its textures
+// and the store's pixels), and made again, the same, should it come back.
+TEST_F(OffscreenTest, PicturesOfAScreenThatIsGoneAreReleasedAndMadeAgain) {
+  auto& pics = eng::PictureCatalogue::instance();
+  pics.declare("Room_A.png", eng::Extent(1024, 768));
+  pics.declare("Room_B.png", eng::Extent(1024, 768));
+  auto* d = eng::Runtime::instance();
+  // A room, also drawn once into a small texture (so the store keeps its premultiplied copy).
+  auto screen = [](const char* picture) {
+    auto* s = eng::Scene::make();
+    auto* p = eng::Sprite::make(picture);
+    p->place(512, 384);
+    s->attach(p);
+    auto* rt = eng::Canvas::make(64, 64);
+    rt->place(32, 32);
+    s->attach(rt, 1);
+    rt->beginCleared(0, 0, 0, 0);
+    rt->drawNode(p);
+    rt->end();
+    return s;
+  };
+  eng::sdl::Offscreen o;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      d->step();
+      o.renderFrame();
+    }
+  };
+  eng::media::PictureStore& store = eng::media::PictureStore::instance();
+  d->startWith(screen("Room_A.png"));
+  frames(2);
+  const Rgba a = o.pixel(512, 384);
+  d->switchTo(screen("Room_B.png"));
+  frames(30);
+  EXPECT_EQ(store.held(), 2u);  // the new screen has not settled yet
+  frames(31);
+  EXPECT_EQ(store.held(), 1u);  // only the new room's copy for its texture
+  const Rgba b = o.pixel(512, 384);
+  EXPECT_FALSE(a == b);
+  d->switchTo(screen("Room_A.png"));
+  frames(2);
+  EXPECT_TRUE(pixelIs(o, 512, 384, a));
 }
 
 // The transitions from a red scene to a green one, part of the way through.

@@ -27,6 +27,9 @@ std::optional<Bitmap> readPictureFile(const std::string& path, std::string* erro
 // The picture's size from the file's header, without decoding it.
 std::optional<Extent> pictureFileSize(const std::string& path);
 bool writePng(const std::string& path, const Bitmap& bitmap, std::string* error = nullptr);
+// The same from rows of RGBA bytes `stride` bytes apart (a surface's own memory, uncopied).
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, int stride,
+              std::string* error = nullptr);
 
 // The colour of the premultiplied copy: c * a / 255, rounded.
 PixelImagePtr premultiplied(const Bitmap& bitmap);
@@ -47,16 +50,28 @@ class PictureStore {
   // A real file's size (nullopt when the file is absent or unreadable).
   std::optional<Extent> probe(const std::string& path);
   void clear();
+  // Screens come and go: mark() opens a new period and returns it, and releaseUnusedSince()
+  // forgets every picture not asked for since that mark (it is read or made again when next
+  // asked for), so that what a screen that is gone drew does not stay in memory.
+  std::uint64_t mark();
+  void releaseUnusedSince(std::uint64_t mark);
+  // A back-end has made its own copy of the picture (a texture): the bitmap goes, and is read or
+  // made again should anyone ask for it once more. A premultiplied copy stays.
+  void handedOver(const std::string& name);
+  // The pictures whose pixels the store holds now (bitmaps or premultiplied copies).
+  std::size_t held() const;
 
  private:
   struct Entry {
     Bitmap bitmap;
     PixelImagePtr pixels;
+    std::uint64_t used = 0;  // the period of the last request
   };
   Entry& entry(const std::string& name);
   std::unordered_map<std::string, Entry> byPath_;
   std::unordered_map<std::string, std::optional<Extent>> sizes_;  // by path; nullopt: none
   std::string lookup_;
+  std::uint64_t clock_ = 0;
 };
 
 // Installs the store as the picture catalogue's probe (files give their own size) and as the

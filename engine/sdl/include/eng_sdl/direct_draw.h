@@ -4,7 +4,9 @@
 // of the same tree.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "eng/node.h"
 
@@ -30,5 +32,16 @@ class DirectDraw {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+}  // namespace eng::sdl
+
+namespace eng::sdl {
+
+// The other yardstick, for launch time: what a program on SDL alone does to show its first
+// frame in a window like the game's (video started, the window and its renderer made, one
+// cleared frame presented, then `presented` called), then closes it again. False (with the
+// reason) without a display.
+bool presentBareWindow(const std::string& title, const std::function<void()>& presented,
+                       std::string* error);
 
 }  // namespace eng::sdl
