@@ -80,20 +80,34 @@ void BM_OffscreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
+// The busy scene with its eraser texture and brush at hand, the brush partly clear so that every
+// stamp keeps changing texels.
+struct Erasing {
+  eng::Scene* scene = nullptr;
+  eng::Canvas* texture = nullptr;
+  eng::Sprite* brush = nullptr;
+};
+Erasing erasingScene() {
+  Erasing e;
+  e.scene = busyScene();
+  for (eng::Node* n : e.scene->children().front()->children()) {
+    if (!e.texture) e.texture = dynamic_cast<eng::Canvas*>(n);
+    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->pictureName() == "Quillmoor_fire.png") {
+      e.brush = s;
+    }
+  }
+  e.brush->setAlpha(40);
+  return e;
+}
+
 // A frame while the finger rubs: one eraser stamp into the scene's texture, then the frame, which
 // has to show the texture's new content.
 void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
   setUpPictures();
-  eng::Scene* scene = busyScene();
-  eng::Canvas* rt = nullptr;
-  eng::Sprite* brush = nullptr;
-  for (eng::Node* n : scene->children().front()->children()) {
-    if (!rt) rt = dynamic_cast<eng::Canvas*>(n);
-    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->pictureName() == "Quillmoor_fire.png") {
-      brush = s;
-    }
-  }
-  brush->setAlpha(40);
+  const Erasing e = erasingScene();
+  eng::Scene* scene = e.scene;
+  eng::Canvas* rt = e.texture;
+  eng::Sprite* brush = e.brush;
   eng::sdl::Offscreen off;
   off.renderNode(scene);
   float x = 100;
@@ -111,16 +125,10 @@ BENCHMARK(BM_OffscreenFrameWhileErasing)->Unit(benchmark::kMillisecond);
 // frame), more than the texture keeps areas for; the frame re-uploads the stroke's strip.
 void BM_OffscreenFrameAfterFastStroke(benchmark::State& state) {
   setUpPictures();
-  eng::Scene* scene = busyScene();
-  eng::Canvas* rt = nullptr;
-  eng::Sprite* brush = nullptr;
-  for (eng::Node* n : scene->children().front()->children()) {
-    if (!rt) rt = dynamic_cast<eng::Canvas*>(n);
-    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->pictureName() == "Quillmoor_fire.png") {
-      brush = s;
-    }
-  }
-  brush->setAlpha(40);
+  const Erasing e = erasingScene();
+  eng::Scene* scene = e.scene;
+  eng::Canvas* rt = e.texture;
+  eng::Sprite* brush = e.brush;
   eng::sdl::Offscreen off;
   off.renderNode(scene);
   float y = 100;

@@ -45,7 +45,7 @@ void engineFrame(benchmark::State& state, const Screen* s) {
 
 void directFrame(benchmark::State& state, const Screen* s) {
   reach(*s);
-  eng::sdl::DirectDraw direct;
+  eng::sdl::DirectDraw direct(1024, 768, eng::sdl::DirectDraw::Formats::Native);
   eng::Runtime* rt = eng::Runtime::instance();
   direct.record(rt->currentScene());
   for (auto _ : state) direct.replay();

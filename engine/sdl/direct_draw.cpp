@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.2957795f;
 
-SDL_Texture* textureFrom(SDL_Renderer* r, SDL_Surface* s) {
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, kTextureFormat, 0));
+SDL_Texture* textureFrom(SDL_Renderer* r, Uint32 format, SDL_Surface* s) {
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, format, 0));
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb ? argb.get() : s);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
@@ -45,6 +45,7 @@ struct DirectDraw::Impl : Renderer {
   std::unordered_map<std::string, TexturePtr> pictures;
   std::vector<TexturePtr> owned;  // labels, render textures and the dot, per recording
   SDL_Texture* dot = nullptr;
+  Uint32 textureFormat = kTextureFormat;
 
   ~Impl() override {
     pictures.clear();
@@ -56,7 +57,8 @@ struct DirectDraw::Impl : Renderer {
     auto it = pictures.find(name);
     if (it == pictures.end()) {
       it = pictures
-               .emplace(name, TexturePtr(textureFrom(renderer, Pictures::instance().surface(name))))
+               .emplace(name, TexturePtr(textureFrom(renderer, textureFormat,
+                                                     Pictures::instance().surface(name))))
                .first;
     }
     return it->second.get();
@@ -117,16 +119,16 @@ struct DirectDraw::Impl : Renderer {
   }
 
   SDL_Texture* whiteTexture() {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kTextureFormat));
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, textureFormat));
     SDL_FillRect(s.get(), nullptr, 0xffffffffu);
-    return textureFrom(renderer, s.get());
+    return textureFrom(renderer, textureFormat, s.get());
   }
 
   void drawLabel(const Caption& label, const Affine& world) override {
     const int px = std::max(1, static_cast<int>(std::lround(label.fontSize())));
     SurfacePtr s = renderText(label.text(), label.fontFile(), px);
     if (!s) return;
-    SDL_Texture* tex = keep(textureFrom(renderer, s.get()));
+    SDL_Texture* tex = keep(textureFrom(renderer, textureFormat, s.get()));
     const Extent box = label.extent();
     const Affine place{1,
                        0,
@@ -178,7 +180,7 @@ struct DirectDraw::Impl : Renderer {
   void drawCanvas(const Canvas& rt, const Affine& world) override {
     const int tw = rt.pixelWidth(), th = rt.pixelHeight();
     SDL_Texture* tex =
-        keep(SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, tw, th));
+        keep(SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, tw, th));
     if (!tex) return;
     // Premultiplied rows bottom-up to straight ARGB rows top-down.
     std::vector<Uint32> texels(static_cast<std::size_t>(tw) * th);
@@ -211,11 +213,14 @@ struct DirectDraw::Impl : Renderer {
   }
 };
 
-DirectDraw::DirectDraw(int width, int height) : impl_(std::make_unique<Impl>()) {
+DirectDraw::DirectDraw(int width, int height, Formats formats) : impl_(std::make_unique<Impl>()) {
   initMedia();
   impl_->w = width;
   impl_->h = height;
-  impl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTargetFormat));
+  const bool native = formats == Formats::Native;
+  impl_->textureFormat = native ? Uint32{SDL_PIXELFORMAT_ARGB8888} : kTextureFormat;
+  impl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(
+      0, width, height, 32, native ? Uint32{SDL_PIXELFORMAT_ARGB8888} : kTargetFormat));
   if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface.get());
 }
 

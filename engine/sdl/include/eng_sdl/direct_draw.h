@@ -14,7 +14,11 @@ namespace eng::sdl {
 
 class DirectDraw {
  public:
-  explicit DirectDraw(int width = 1024, int height = 768);
+  // The pixel formats SDL is given: the engine's own (pictures and target in the channel orders
+  // the engine draws with, so that pixels can be compared with its frames), or one order for
+  // both, as a program on SDL alone would have it (SDL's fastest blits: the benchmarks' yardstick).
+  enum class Formats { Engine, Native };
+  explicit DirectDraw(int width = 1024, int height = 768, Formats formats = Formats::Engine);
   ~DirectDraw();
   DirectDraw(const DirectDraw&) = delete;
   DirectDraw& operator=(const DirectDraw&) = delete;
