@@ -56,6 +56,8 @@ struct GlesRenderer::Impl {
   Batch batch;
   Atlas atlas;
   std::uint64_t frame = 0;
+  std::uint64_t treeFrames = 0;  // trees drawn by renderTree: their frames
+  media::ScreenSweep sweep;
   float designWidth = 1024.0f, designHeight = 768.0f;
   std::vector<PixelRect> clips;
   bool clippedAway = false;
@@ -119,6 +121,8 @@ struct GlesRenderer::Impl {
     batch.flush();
     drawCallsLastFrame = batch.drawCalls();
     atlas.endFrame();
+    // The atlas keeps its pages (bounded); the store forgets the pictures of a screen gone.
+    sweep.finish();
     auto sweep = [](auto& textures) {
       for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.used) {
@@ -143,7 +147,12 @@ struct GlesRenderer::Impl {
 
   // ---- quads
   Region picture(const std::string& name) {
-    return atlas.place(name, [&] { return media::PictureStore::instance().pixels(name); });
+    return atlas.place(name, [&] {
+      media::PictureStore& store = media::PictureStore::instance();
+      PixelImagePtr pixels = store.pixels(name);
+      store.handedOver(name);  // the premultiplied copy is all that is wanted of it
+      return pixels;
+    });
   }
   Region white() {
     return atlas.place(kWhiteKey, [] {
@@ -351,6 +360,7 @@ int GlesRenderer::drawCalls() const {
 
 void GlesRenderer::renderTree(Node* root, Rgba background) {
   if (!impl_->usable) return;
+  impl_->sweep.start(root, false, ++impl_->treeFrames);
   GLuint target = 0;
   impl_->beginFrame(target);
   impl_->beginTarget(target, background);
@@ -361,6 +371,7 @@ void GlesRenderer::renderTree(Node* root, Rgba background) {
 void GlesRenderer::renderFrame(Runtime& d) {
   if (!impl_->usable) return;
   Impl& m = *impl_;
+  m.sweep.start(d.currentScene(), d.inTransition(), d.frameCount());
   GLuint target = 0;
   m.beginFrame(target);
   Scene* in = d.currentScene();

@@ -2,6 +2,9 @@
 #include "eng_media/pictures.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <filesystem>
 #include <unordered_set>
@@ -191,6 +194,26 @@ std::uint64_t PictureStore::mark() {
 
 void PictureStore::releaseUnusedSince(std::uint64_t mark) {
   std::erase_if(byPath_, [mark](const auto& e) { return e.second.used < mark; });
+}
+
+void ScreenSweep::start(const void* running, bool changing, std::uint64_t frame) {
+  frame_ = frame;
+  if (changing || running == screen_) return;
+  screen_ = running;
+  since_ = frame;
+  storeMark_ = PictureStore::instance().mark();
+  due_ = true;
+}
+
+bool ScreenSweep::finish() {
+  constexpr std::uint64_t kSettle = 60;  // frames: a second of the new screen
+  if (!due_ || frame_ < since_ + kSettle) return false;
+  due_ = false;
+  PictureStore::instance().releaseUnusedSince(storeMark_);
+#if defined(__GLIBC__)
+  malloc_trim(0);  // what the screen held goes back to the system, not only to the heap
+#endif
+  return true;
 }
 
 const Bitmap& PictureStore::bitmap(const std::string& name) {

@@ -132,13 +132,8 @@ class SdlRenderer : public Renderer {
     std::uint64_t used = 0;  // the frame it was last drawn in
   };
   std::unordered_map<std::string, PictureTexture> pictures_;
-  std::uint64_t now_ = 0;         // the frame being drawn (the game's, or trees drawn so far)
-  std::uint64_t treeFrames_ = 0;  // trees drawn by renderTree
-  const Node* screen_ = nullptr;  // the running scene, once it stands alone
-  std::uint64_t screenSince_ = 0;
-  std::uint64_t storeMark_ = 0;
-  bool sweepDue_ = false;
-  void noteScreen(const Node* running, bool changing, std::uint64_t now);
+  std::uint64_t treeFrames_ = 0;  // trees drawn by renderTree: their frames
+  media::ScreenSweep sweep_;
   void releaseGoneScreens();
   // Pictures without a transparent texel are copied, not blended, while drawn fully opaque.
   std::unordered_set<SDL_Texture*> opaque_;

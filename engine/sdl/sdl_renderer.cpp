@@ -1,8 +1,5 @@
 // Drawing of node trees and transitions onto an SDL renderer.
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <cmath>
 #include <cstring>
 
@@ -260,7 +257,7 @@ SDL_Texture* SdlRenderer::picture(const std::string& name) {
     store.handedOver(name);  // the texture holds the texels now
     it = pictures_.emplace(name, PictureTexture{std::move(t), 0}).first;
   }
-  it->second.used = now_;
+  it->second.used = sweep_.frame();
   return it->second.tex.get();
 }
 
@@ -300,24 +297,12 @@ TexturePtr SdlRenderer::textureOf(const media::Bitmap& b) {
   return t;
 }
 
-// A screen that is gone takes its pictures with it: a while after the running scene changes
-// (once the new one has drawn what it shows), every picture not drawn since is released, here
-// and in the shared stores. One the new screen shows later is made again then.
-void SdlRenderer::noteScreen(const Node* running, bool changing, std::uint64_t now) {
-  now_ = now;
-  if (changing || running == screen_) return;
-  screen_ = running;
-  screenSince_ = now;
-  storeMark_ = media::PictureStore::instance().mark();
-  sweepDue_ = true;
-}
-
+// Once a screen is gone, the pictures not drawn since it went are released (made again when
+// next wanted).
 void SdlRenderer::releaseGoneScreens() {
-  constexpr std::uint64_t kSettle = 60;  // frames: a second of the new screen
-  if (!sweepDue_ || now_ < screenSince_ + kSettle) return;
-  sweepDue_ = false;
+  if (!sweep_.finish()) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->second.used >= screenSince_) {
+    if (it->second.used >= sweep_.since()) {
       ++it;
       continue;
     }
@@ -325,13 +310,8 @@ void SdlRenderer::releaseGoneScreens() {
     readable_.erase(it->second.tex.get());
     it = pictures_.erase(it);
   }
-  // Made again when next wanted.
   scratch_.reset();
   for (TexturePtr& t : targets_) t.reset();
-  media::PictureStore::instance().releaseUnusedSince(storeMark_);
-#if defined(__GLIBC__)
-  malloc_trim(0);  // what the screen held goes back to the system, not only to the heap
-#endif
 }
 
 // Textures hold kTextureFormat texels. Software ones are made streaming: their texels are then
@@ -997,7 +977,7 @@ void SdlRenderer::clearUnder(Node* root, Rgba bg) {
 }
 
 void SdlRenderer::renderTree(Node* root, Rgba bg) {
-  noteScreen(root, false, ++treeFrames_);
+  sweep_.start(root, false, ++treeFrames_);
   clearUnder(root, bg);
   clips_.clear();
   applyClip();
@@ -1008,7 +988,7 @@ void SdlRenderer::renderTree(Node* root, Rgba bg) {
 }
 
 void SdlRenderer::renderFrame(Runtime& d) {
-  noteScreen(d.currentScene(), d.inTransition(), d.frameCount());
+  sweep_.start(d.currentScene(), d.inTransition(), d.frameCount());
   Scene* in = d.currentScene();
   Scene* out = d.outgoingScene();
   const Transition t = d.currentTransition();

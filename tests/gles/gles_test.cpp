@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "eng/engine.h"
+#include "eng_media/pictures.h"
 #include "eng_sdl/media.h"
 #include "media_scenes.h"
 #include "support/FrameComparison.h"
@@ -79,6 +80,29 @@ TEST_F(GlesDrawing, PicturesBeyondWhatTheAtlasHoldsStillShow) {
   }
   EXPECT_TRUE(alike(gl, 1024, 768, sheet(16, 20))) << "twenty at once";
   EXPECT_TRUE(alike(gl, 1024, 768, sheet(0, 4))) << "the first ones again";
+}
+
+// A screen that is gone takes its pictures with it: a second after the next one came, the
+// store holds only what the new one draws, and the first one, back again, draws as before.
+TEST_F(GlesDrawing, PicturesOfAScreenThatIsGoneLeaveTheStore) {
+  auto screen = [](const char* picture) {
+    eng::PictureCatalogue::instance().declare(picture, eng::Extent(1024, 768));
+    auto* root = eng::Node::make();
+    auto* s = eng::Sprite::make(picture);
+    s->place(512, 384);
+    root->attach(s);
+    return root;
+  };
+  eng::media::PictureStore& store = eng::media::PictureStore::instance();
+  eng::gles::Offscreen gl;
+  eng::Node* a = screen("Room_A.png");
+  eng::Node* b = screen("Room_B.png");
+  gl.renderNode(a);
+  for (int frame = 0; frame < 30; ++frame) gl.renderNode(b);
+  EXPECT_EQ(store.held(), 2u);  // the new screen has not settled yet
+  for (int frame = 0; frame < 31; ++frame) gl.renderNode(b);
+  EXPECT_EQ(store.held(), 1u);
+  EXPECT_TRUE(alike(gl, 1024, 768, a));
 }
 
 TEST_F(GlesDrawing, ASurfaceOfOtherPixelsShowsTheDesignStretched) {

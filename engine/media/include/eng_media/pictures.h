@@ -74,6 +74,25 @@ class PictureStore {
   std::uint64_t clock_ = 0;
 };
 
+// A screen that is gone takes its pictures with it. A drawing back-end tells this, at the start of
+// each frame, which scene runs; a while after the running scene changes (once the new one has
+// drawn what it shows), finish() forgets the store's pictures not asked for since and answers
+// true, once: the back-end then releases what it made for pictures not drawn since since().
+class ScreenSweep {
+ public:
+  void start(const void* running, bool changing, std::uint64_t frame);
+  bool finish();
+  std::uint64_t since() const { return since_; }
+  std::uint64_t frame() const { return frame_; }
+
+ private:
+  const void* screen_ = nullptr;  // the running scene, once it stands alone
+  std::uint64_t frame_ = 0;       // the frame being drawn
+  std::uint64_t since_ = 0;       // the frame the screen came
+  std::uint64_t storeMark_ = 0;
+  bool due_ = false;
+};
+
 // Installs the store as the picture catalogue's probe (files give their own size) and as the
 // source of render textures' pictures. Safe to call again, for instance after the catalogue was
 // reset.
