@@ -154,6 +154,31 @@ SDL_Rect truncated(const SDL_FRect& r) {
           static_cast<int>(r.h)};
 }
 
+// A stretched copy cut down to what of it reaches `clip`: the source texels whose stretch lands
+// there, and the part of `dst` they cover (whole texels, so each keeps its place and size). SDL
+// stretches a blended copy through a temporary surface as large as the whole copy, which for
+// a scaled-up backdrop runs far past the window. False when nothing of it shows.
+bool clipStretch(const SDL_Rect& clip, SDL_Rect& src, SDL_FRect& dst) {
+  auto cut = [](float from, float length, int clipFrom, int clipLength, int& srcFrom, int& srcLength,
+                float& dstFrom, float& dstLength) {
+    const float visible0 = std::max(from, static_cast<float>(clipFrom));
+    const float visible1 = std::min(from + length, static_cast<float>(clipFrom + clipLength));
+    if (visible1 <= visible0) return false;
+    if (visible0 == from && visible1 == from + length) return true;
+    const float scale = length / static_cast<float>(srcLength);
+    const int t0 = std::clamp(static_cast<int>(std::floor((visible0 - from) / scale)), 0, srcLength);
+    const int t1 = std::clamp(static_cast<int>(std::ceil((visible1 - from) / scale)), t0, srcLength);
+    if (t1 == t0) return false;
+    srcFrom += t0;
+    srcLength = t1 - t0;
+    dstFrom = from + static_cast<float>(t0) * scale;
+    dstLength = static_cast<float>(t1 - t0) * scale;
+    return true;
+  };
+  return cut(dst.x, dst.w, clip.x, clip.w, src.x, src.w, dst.x, dst.w) &&
+         cut(dst.y, dst.h, clip.y, clip.h, src.y, src.h, dst.y, dst.h);
+}
+
 SDL_Rect inset(const SDL_Rect& r, int by) {
   return {r.x + by, r.y + by, std::max(0, r.w - 2 * by), std::max(0, r.h - 2 * by)};
 }
@@ -408,7 +433,11 @@ void SdlRenderer::quad(SDL_Texture* tex, Extent local, const Affine& world, Uv u
                 blend);
   } else if (p.upright) {
     // The plain blit: far cheaper than a turned copy.
-    if (!stretchDirectly(tex, src, dst, mod, blend)) SDL_RenderCopyF(r_, tex, &src, &dst);
+    if (!stretchDirectly(tex, src, dst, mod, blend)) {
+      SDL_Rect cutSrc = src;
+      SDL_FRect cutDst = dst;
+      if (clipStretch(clipRect(), cutSrc, cutDst)) SDL_RenderCopyF(r_, tex, &cutSrc, &cutDst);
+    }
   } else {
     const SDL_FPoint centre{dst.w * 0.5f, dst.h * 0.5f};
     SDL_RenderCopyExF(r_, tex, &src, &dst, p.angle, &centre,

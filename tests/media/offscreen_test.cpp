@@ -269,4 +269,30 @@ TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
   }
 }
 
+// A half-transparent backdrop scaled five times reaches far past the window. Drawn into the
+// texture a clock sweep shows, it goes through SDL cut down to the window, and shows the pixels
+// it shows when drawn straight onto the frame.
+TEST_F(OffscreenTest, AScaledUpBackdropInATransitionShowsAsOnTheFrame) {
+  writeTwoTonePng("Backdrop.png", 300, 200, {250, 40, 10, 255}, {20, 90, 240, 200});
+  media_scenes::transitionUnderWay(eng::Transition::clockSweep(1.0f), 45);
+  auto* d = eng::Runtime::instance();
+  eng::Scene* in = d->currentScene();
+  auto* backdrop = eng::Sprite::make("Backdrop.png");
+  backdrop->setScale(5);
+  backdrop->setAlpha(150);
+  backdrop->place(800, 390);
+  in->attach(backdrop, 1);
+  eng::sdl::Offscreen swept;
+  swept.renderFrame();
+  eng::sdl::Offscreen straight;
+  straight.renderNode(in);
+  // From twelve to six o'clock the sweep has passed: the right half shows the incoming scene.
+  int differing = 0;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 560; x < 1024; ++x) differing += !(swept.pixel(x, y) == straight.pixel(x, y));
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_FALSE(straight.pixel(900, 300) == straight.pixel(700, 300));  // both halves show
+}
+
 }  // namespace
