@@ -23,18 +23,27 @@ inline std::uint32_t blendOne(std::uint32_t d, std::uint32_t s, const Modulation
          (g + div255(((d >> 8) & 0xff) * keep)) << 8 | (r + div255((d & 0xff) * keep));
 }
 
-// Loops over bytes in 16-byte blocks (four pixels, R G B A each in memory), with per-byte
-// factors repeating every pixel, so that they vectorise.
+// Loops over bytes in 32-byte blocks (eight pixels, R G B A each in memory), with per-byte
+// factors repeating every pixel, so that they vectorise (a block's 16-bit lanes fill two of the
+// widest registers the copies are built for).
 
-constexpr int kBlock = 16;
+constexpr int kBlock = 32;
+constexpr int kBlockPixels = kBlock / 4;
+
+// div255 in 16-bit lanes, for x in [0, 255 * 255]: no step overflows 16 bits, and written so
+// the vector code keeps to them (twice the lanes of 32-bit arithmetic).
+inline std::uint16_t div255x16(std::uint16_t x) {
+  const auto up = static_cast<std::uint16_t>(x + 1);
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(up + (x >> 8)) >> 8);
+}
 
 // out = in * keep / 255 + add, byte by byte.
 ENG_VECTOR_CLONES void scaleAddBlocks(std::uint8_t* __restrict d, int blocks, std::uint16_t keep,
                                       const std::uint8_t* __restrict add) {
   for (int b = 0; b < blocks; ++b, d += kBlock) {
     for (int j = 0; j < kBlock; ++j) {
-      const std::uint16_t t = static_cast<std::uint16_t>(d[j] * keep);
-      d[j] = static_cast<std::uint8_t>(((t + 1 + (t >> 8)) >> 8) + add[j]);
+      const auto t = static_cast<std::uint16_t>(d[j] * keep);
+      d[j] = static_cast<std::uint8_t>(div255x16(t) + add[j]);
     }
   }
 }
@@ -45,10 +54,10 @@ ENG_VECTOR_CLONES void modulateBlocks(std::uint8_t* __restrict d, const std::uin
                                       const std::uint16_t* __restrict f, std::uint16_t keep) {
   for (int b = 0; b < blocks; ++b, d += kBlock, s += kBlock) {
     for (int j = 0; j < kBlock; ++j) {
-      const std::uint16_t t0 = static_cast<std::uint16_t>(s[j] * m[j]);
-      const std::uint16_t t1 = static_cast<std::uint16_t>(((t0 + 1 + (t0 >> 8)) >> 8) * f[j]);
-      const std::uint16_t t2 = static_cast<std::uint16_t>(d[j] * keep);
-      d[j] = static_cast<std::uint8_t>(((t1 + 1 + (t1 >> 8)) >> 8) + ((t2 + 1 + (t2 >> 8)) >> 8));
+      const auto t0 = static_cast<std::uint16_t>(s[j] * m[j]);
+      const auto t1 = static_cast<std::uint16_t>(div255x16(t0) * f[j]);
+      const auto t2 = static_cast<std::uint16_t>(d[j] * keep);
+      d[j] = static_cast<std::uint8_t>(div255x16(t1) + div255x16(t2));
     }
   }
 }
@@ -106,12 +115,14 @@ void blendModulatedOpaqueRow(std::uint32_t* __restrict dst, const std::uint32_t*
   constexpr int kStretch = 256;
   std::uint32_t texels[kStretch];
   for (int at = 0; at < n; at += kStretch) {
-    const int len = std::min(kStretch, n - at), blocks = len / 4;
-    copyTexels(texels, src + at, blocks * 4);
+    const int len = std::min(kStretch, n - at), blocks = len / kBlockPixels;
+    copyTexels(texels, src + at, blocks * kBlockPixels);
     modulateBlocks(reinterpret_cast<std::uint8_t*>(dst + at),
                    reinterpret_cast<const std::uint8_t*>(texels), blocks, mod, second,
                    static_cast<std::uint16_t>(255 - m.a));
-    for (int i = at + blocks * 4; i < at + len; ++i) dst[i] = blendOne(dst[i], src[i], m);
+    for (int i = at + blocks * kBlockPixels; i < at + len; ++i) {
+      dst[i] = blendOne(dst[i], src[i], m);
+    }
   }
 }
 
@@ -133,10 +144,10 @@ void blendFillRow(std::uint32_t* __restrict dst, int n, std::uint8_t r, std::uin
                      pb = static_cast<std::uint8_t>(div255(unsigned{b} * a));
   std::uint8_t add[kBlock];
   for (int j = 0; j < kBlock; j += 4) add[j] = pr, add[j + 1] = pg, add[j + 2] = pb, add[j + 3] = a;
-  const int blocks = n / 4;
+  const int blocks = n / kBlockPixels;
   scaleAddBlocks(reinterpret_cast<std::uint8_t*>(dst), blocks, static_cast<std::uint16_t>(keep),
                  add);
-  for (int i = blocks * 4; i < n; ++i) {
+  for (int i = blocks * kBlockPixels; i < n; ++i) {
     const std::uint32_t d = dst[i];
     dst[i] = (div255((d >> 24) * keep) + a) << 24 | (div255(((d >> 16) & 0xff) * keep) + pb) << 16 |
              (div255(((d >> 8) & 0xff) * keep) + pg) << 8 | (div255((d & 0xff) * keep) + pr);
