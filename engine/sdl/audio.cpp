@@ -26,10 +26,12 @@ class MixerSink : public AudioSink {
       logf("Sound off: no audio device (%s)", SDL_GetError());
       return;
     }
+    subsystem_ = true;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      // The subsystem stays until the sink goes: quitting it waits for SDL's device-watching
+      // thread to wake (a tenth of a second), which would hold up the first frame.
       logf("Sound off: no audio device (%s)", Mix_GetError());
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
     open_ = true;
@@ -38,7 +40,10 @@ class MixerSink : public AudioSink {
   }
 
   ~MixerSink() override {
-    if (!open_) return;
+    if (!open_) {
+      if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -137,6 +142,7 @@ class MixerSink : public AudioSink {
 
   std::string assets_;
   bool open_ = false;
+  bool subsystem_ = false;  // SDL's audio subsystem started
   Mix_Music* music_ = nullptr;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::vector<unsigned> owner_;  // effect id per channel
