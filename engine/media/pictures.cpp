@@ -196,11 +196,17 @@ void PictureStore::releaseUnusedSince(std::uint64_t mark) {
   std::erase_if(byPath_, [mark](const auto& e) { return e.second.used < mark; });
 }
 
-void ScreenSweep::start(const void* running, bool changing, std::uint64_t frame) {
-  frame_ = frame;
+void ScreenSweep::start(const void* running, bool changing, std::uint64_t gameFrame) {
+  if (gameFrame < gameFrame_) {
+    screen_ = nullptr;  // a new run: its first scene is a new screen, wherever it lies
+    ++frame_;
+  } else {
+    frame_ += gameFrame - gameFrame_;  // the same frame drawn again is the same frame
+  }
+  gameFrame_ = gameFrame;
   if (changing || running == screen_) return;
   screen_ = running;
-  since_ = frame;
+  since_ = frame_;
   storeMark_ = PictureStore::instance().mark();
   due_ = true;
 }

@@ -68,4 +68,8 @@ bool Offscreen::savePng(const std::string& path, std::string* error) const {
                          error);
 }
 
+std::size_t Offscreen::picturesHeld() const {
+  return impl_->paint ? impl_->paint->picturesHeld() : 0;
+}
+
 }  // namespace eng::sdl

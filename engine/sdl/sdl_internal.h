@@ -75,6 +75,7 @@ class SdlRenderer : public Renderer {
 
   void renderFrame(Runtime& d);
   void renderTree(Node* root, Rgba background);
+  std::size_t picturesHeld() const { return pictures_.size(); }
 
   void drawPicture(const std::string& picture, Extent contentSize, const Affine& world, int opacity,
                    bool flipX, Rgb tint) override;
@@ -98,6 +99,8 @@ class SdlRenderer : public Renderer {
   SDL_Texture* white();
   SDL_Texture* target(int which);
   void quad(SDL_Texture* tex, Extent local, const Affine& world, Uv uv, SDL_Color mod, bool flipX);
+  // False when a quad would draw nothing: clear, off the target or under opaque tiles.
+  bool shows(Extent local, const Affine& world, int opacity, bool flipX) const;
   SDL_Rect clipRect() const;
   SDL_Rect clipOf(const Box& worldRect, const SDL_Rect& within) const;
   bool onTarget(const SDL_Rect& reach) const;

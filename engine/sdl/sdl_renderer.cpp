@@ -159,15 +159,17 @@ SDL_Rect truncated(const SDL_FRect& r) {
 // stretches a blended copy through a temporary surface as large as the whole copy, which for
 // a scaled-up backdrop runs far past the window. False when nothing of it shows.
 bool clipStretch(const SDL_Rect& clip, SDL_Rect& src, SDL_FRect& dst) {
-  auto cut = [](float from, float length, int clipFrom, int clipLength, int& srcFrom, int& srcLength,
-                float& dstFrom, float& dstLength) {
+  auto cut = [](float from, float length, int clipFrom, int clipLength, int& srcFrom,
+                int& srcLength, float& dstFrom, float& dstLength) {
     const float visible0 = std::max(from, static_cast<float>(clipFrom));
     const float visible1 = std::min(from + length, static_cast<float>(clipFrom + clipLength));
     if (visible1 <= visible0) return false;
     if (visible0 == from && visible1 == from + length) return true;
     const float scale = length / static_cast<float>(srcLength);
-    const int t0 = std::clamp(static_cast<int>(std::floor((visible0 - from) / scale)), 0, srcLength);
-    const int t1 = std::clamp(static_cast<int>(std::ceil((visible1 - from) / scale)), t0, srcLength);
+    const int t0 =
+        std::clamp(static_cast<int>(std::floor((visible0 - from) / scale)), 0, srcLength);
+    const int t1 =
+        std::clamp(static_cast<int>(std::ceil((visible1 - from) / scale)), t0, srcLength);
     if (t1 == t0) return false;
     srcFrom += t0;
     srcLength = t1 - t0;
@@ -602,9 +604,20 @@ SDL_Texture* SdlRenderer::scratch() {
   return scratch_.get();
 }
 
+bool SdlRenderer::shows(Extent local, const Affine& world, int opacity, bool flipX) const {
+  if (clippedAway_ || local.width <= 0.0f || local.height <= 0.0f || opacity <= 0) return false;
+  const Placement p = placeBox(local, world, flipX, static_cast<float>(h_));
+  if (!p.ok) return false;
+  const SDL_Rect reach = p.upright ? outward(p.dst) : turnedHull(p.dst, p.angle);
+  return onTarget(reach) && !hidden(reach);
+}
+
 void SdlRenderer::drawPicture(const std::string& name, Extent contentSize, const Affine& world,
                               int opacity, bool flipX, Rgb tint) {
   drawing_ = draws_++;
+  // A picture that would show nothing (a clear button, one parked far off the window, one under
+  // opaque dirt) gets no texture made.
+  if (!shows(contentSize, world, opacity, flipX)) return;
   quad(picture(name), contentSize, world, Uv{}, modColor(tint, opacity), flipX);
 }
 

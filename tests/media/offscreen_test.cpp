@@ -229,6 +229,35 @@ TEST_F(OffscreenTest, PicturesOfAScreenThatIsGoneAreReleasedAndMadeAgain) {
   EXPECT_TRUE(pixelIs(o, 512, 384, a));
 }
 
+// The game launched anew on the same renderer (a window kept over several runs) counts its
+// frames from naught again: what the run before drew still goes once the new run's screen settles.
+TEST_F(OffscreenTest, PicturesOfARunBeforeAreReleasedInTheNextRun) {
+  auto& pics = eng::PictureCatalogue::instance();
+  eng::sdl::Offscreen o;
+  auto start = [&](const char* picture) {
+    pics.declare(picture, eng::Extent(1024, 768));
+    auto* s = eng::Scene::make();
+    auto* p = eng::Sprite::make(picture);
+    p->place(512, 384);
+    s->attach(p);
+    eng::Runtime::instance()->startWith(s);
+  };
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      eng::Runtime::instance()->step();
+      o.renderFrame();
+    }
+  };
+  start("Room_A.png");
+  frames(300);
+  eng::Runtime::resetForTests();
+  start("Room_B.png");
+  frames(60);
+  EXPECT_EQ(o.picturesHeld(), 2u);  // the new run's screen has not settled yet
+  frames(1);
+  EXPECT_EQ(o.picturesHeld(), 1u);
+}
+
 // The transitions from a red scene to a green one, part of the way through.
 TEST_F(OffscreenTest, TransitionsShowBothScenesAsTheyProgress) {
   const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};

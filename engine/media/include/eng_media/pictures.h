@@ -75,18 +75,21 @@ class PictureStore {
 };
 
 // A screen that is gone takes its pictures with it. A drawing back-end tells this, at the start of
-// each frame, which scene runs; a while after the running scene changes (once the new one has
-// drawn what it shows), finish() forgets the store's pictures not asked for since and answers
-// true, once: the back-end then releases what it made for pictures not drawn since since().
+// each frame, which scene runs and the game's frame count; a while after the running scene
+// changes (once the new one has drawn what it shows), finish() forgets the store's pictures not
+// asked for since and answers true, once: the back-end then releases what it made for pictures
+// not drawn since since(). Its own clock, frame(), follows the game's frames and runs on when
+// they count from naught again (the game launched anew on the same back-end).
 class ScreenSweep {
  public:
-  void start(const void* running, bool changing, std::uint64_t frame);
+  void start(const void* running, bool changing, std::uint64_t gameFrame);
   bool finish();
   std::uint64_t since() const { return since_; }
   std::uint64_t frame() const { return frame_; }
 
  private:
   const void* screen_ = nullptr;  // the running scene, once it stands alone
+  std::uint64_t gameFrame_ = 0;   // the game's count at the last start
   std::uint64_t frame_ = 0;       // the frame being drawn
   std::uint64_t since_ = 0;       // the frame the screen came
   std::uint64_t storeMark_ = 0;

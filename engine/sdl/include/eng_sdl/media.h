@@ -36,6 +36,8 @@ class Offscreen {
   Rgba pixel(int x, int y) const;
   // Writes the last frame as PNG; on failure returns false and says why in `error`.
   bool savePng(const std::string& path, std::string* error = nullptr) const;
+  // How many pictures it keeps a texture of.
+  std::size_t picturesHeld() const;
 
  private:
   struct Impl;
