@@ -719,6 +719,11 @@ void SdlRenderer::upload(const Canvas& rt, RtTex& e) {
     Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) +
                                             static_cast<std::size_t>(area.y1 - 1 - y) * pitch);
     for (int x = 0; x < aw; ++x, in += 4) {
+      // Opaque texels, most of a mask, need no table: their colour stands as it is.
+      if (in[3] == 255) {
+        out[x] = 0xff000000u | Uint32{in[0]} << 16 | Uint32{in[1]} << 8 | in[2];
+        continue;
+      }
       const std::uint8_t* row = kTable + in[3] * 256;
       out[x] =
           Uint32{in[3]} << 24 | Uint32{row[in[0]]} << 16 | Uint32{row[in[1]]} << 8 | row[in[2]];

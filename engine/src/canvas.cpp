@@ -753,16 +753,33 @@ void Canvas::changed(const TexelRect& area) {
   revision_ = nextRevision();
   constexpr std::size_t kKept = 16;
   if (changes_.size() == kKept) {
-    // The oldest two become one, the later keeping the hull of both: whoever saw neither takes
-    // both (at worst a little more), never the whole texture.
-    const TexelRect& x = changes_[0].area;
-    TexelRect& y = changes_[1].area;
-    if (y.empty()) {
-      y = x;
-    } else if (!x.empty()) {
-      y = {std::min(x.x0, y.x0), std::min(x.y0, y.y0), std::max(x.x1, y.x1), std::max(x.y1, y.y1)};
+    // Two neighbours become one, the later keeping the hull of both: whoever saw neither takes
+    // both (at worst a little more), never the whole texture. The pair whose hull adds the
+    // least to the later one is taken (what one who saw only the earlier then takes needlessly),
+    // so that a stroke's stamps fold together while a clear stays apart: folded forward, it
+    // would make every later stamp count as the whole texture.
+    auto areaOf = [](const TexelRect& r) {
+      return r.empty() ? 0LL : static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    };
+    auto hull = [](const TexelRect& x, const TexelRect& y) {
+      if (x.empty()) return y;
+      if (y.empty()) return x;
+      return TexelRect{std::min(x.x0, y.x0), std::min(x.y0, y.y0), std::max(x.x1, y.x1),
+                       std::max(x.y1, y.y1)};
+    };
+    std::size_t best = 0;
+    long long bestGrowth = 0;
+    for (std::size_t i = 0; i + 1 < changes_.size(); ++i) {
+      const TexelRect& x = changes_[i].area;
+      const TexelRect& y = changes_[i + 1].area;
+      const long long growth = areaOf(hull(x, y)) - areaOf(y);
+      if (i == 0 || growth < bestGrowth) {
+        best = i;
+        bestGrowth = growth;
+      }
     }
-    changes_.erase(changes_.begin());
+    changes_[best + 1].area = hull(changes_[best].area, changes_[best + 1].area);
+    changes_.erase(changes_.begin() + static_cast<std::ptrdiff_t>(best));
   }
   changes_.push_back({revision_, area});
 }

@@ -341,6 +341,29 @@ TEST_F(RenderTextureTest, AFastStrokeChangesOnlyItsStrip) {
   EXPECT_LE(changed->y1 - changed->y0, 12);  // a strip, not the texture's 64 rows
 }
 
+// The same after a clear the back-end has already uploaded: the clear is not folded into the
+// stroke, which still changes only its strip.
+TEST_F(RenderTextureTest, AFastStrokeAfterAnUploadedClearChangesOnlyItsStrip) {
+  const std::uint64_t before = rt_->revision();
+  rt_->clear(0, 0, 0, 0);
+  const std::uint64_t uploaded = rt_->revision();
+  for (int i = 0; i < 48; ++i) {
+    auto* s = sprite("Brush.png", 8.0f + static_cast<float>(i), 10);
+    rt_->begin();
+    rt_->drawNode(s);
+    rt_->end();
+    s->detach();
+  }
+  const std::optional<eng::TexelRect> changed = rt_->changedSince(uploaded);
+  ASSERT_TRUE(changed);
+  EXPECT_LE(changed->x0, 4);
+  EXPECT_GE(changed->x1, 59);
+  EXPECT_GE(changed->y0, 2);
+  EXPECT_LE(changed->y1, 18);
+  ASSERT_TRUE(rt_->changedSince(before));
+  EXPECT_EQ(rt_->changedSince(before)->y1 - rt_->changedSince(before)->y0, 64);  // and the clear
+}
+
 // A texture that does not stand at its parent's centre takes what is drawn where that shows on
 // screen: texel space is its own content space, still reached through the texture's parent
 // (whose own scale stays out of it).
