@@ -81,13 +81,14 @@ void BM_OffscreenFrame(benchmark::State& state) {
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
 // The busy scene with its eraser texture and brush at hand, the brush partly clear so that every
-// stamp keeps changing texels.
+// stamp keeps changing texels, drawn once by `off` (its textures made).
 struct Erasing {
   eng::Scene* scene = nullptr;
   eng::Canvas* texture = nullptr;
   eng::Sprite* brush = nullptr;
 };
-Erasing erasingScene() {
+Erasing erasingScene(eng::sdl::Offscreen& off) {
+  setUpPictures();
   Erasing e;
   e.scene = busyScene();
   for (eng::Node* n : e.scene->children().front()->children()) {
@@ -97,23 +98,19 @@ Erasing erasingScene() {
     }
   }
   e.brush->setAlpha(40);
+  off.renderNode(e.scene);
   return e;
 }
 
 // A frame while the finger rubs: one eraser stamp into the scene's texture, then the frame, which
 // has to show the texture's new content.
 void BM_OffscreenFrameWhileErasing(benchmark::State& state) {
-  setUpPictures();
-  const Erasing e = erasingScene();
-  eng::Scene* scene = e.scene;
-  eng::Canvas* rt = e.texture;
-  eng::Sprite* brush = e.brush;
   eng::sdl::Offscreen off;
-  off.renderNode(scene);
+  const Erasing e = erasingScene(off);
   float x = 100;
   for (auto _ : state) {
-    rt->stampAt(brush, {x, 600}, 1.0f);  // one stamp, as a short finger move makes
-    off.renderNode(scene);
+    e.texture->stampAt(e.brush, {x, 600}, 1.0f);  // one stamp, as a short finger move makes
+    off.renderNode(e.scene);
     benchmark::DoNotOptimize(off.pixel(512, 384));
     x = x > 900 ? 100 : x + 3;
   }
@@ -124,17 +121,12 @@ BENCHMARK(BM_OffscreenFrameWhileErasing)->Unit(benchmark::kMillisecond);
 // A fast stroke: 48 stamps between two frames (a finger crossing a fifth of the window in one
 // frame), more than the texture keeps areas for; the frame re-uploads the stroke's strip.
 void BM_OffscreenFrameAfterFastStroke(benchmark::State& state) {
-  setUpPictures();
-  const Erasing e = erasingScene();
-  eng::Scene* scene = e.scene;
-  eng::Canvas* rt = e.texture;
-  eng::Sprite* brush = e.brush;
   eng::sdl::Offscreen off;
-  off.renderNode(scene);
+  const Erasing e = erasingScene(off);
   float y = 100;
   for (auto _ : state) {
-    for (int i = 0; i < 48; ++i) rt->stampAt(brush, {300.0f + 4.0f * i, y}, 1.0f);
-    off.renderNode(scene);
+    for (int i = 0; i < 48; ++i) e.texture->stampAt(e.brush, {300.0f + 4.0f * i, y}, 1.0f);
+    off.renderNode(e.scene);
     benchmark::DoNotOptimize(off.pixel(512, 384));
     y = y > 700 ? 100 : y + 7;
   }

@@ -322,46 +322,34 @@ TEST_F(RenderTextureTest, ChangedAreaCoversWhatWasDrawnSince) {
 }
 
 // A fast stroke makes far more stamps in a frame than the texture keeps areas for: what it
-// changed is still the stroke's strip, so that a back-end uploads that and not the whole texture.
+// changed is still the stroke's strip, so that a back-end uploads that and not the whole texture,
+// also after a clear the back-end has uploaded (the clear is not folded into later stamps).
 TEST_F(RenderTextureTest, AFastStrokeChangesOnlyItsStrip) {
-  const std::uint64_t before = rt_->revision();
-  for (int i = 0; i < 48; ++i) {
-    auto* s = sprite("Brush.png", 8.0f + static_cast<float>(i), 10);
-    rt_->begin();
-    rt_->drawNode(s);
-    rt_->end();
-    s->detach();
+  for (const bool clearedFirst : {false, true}) {
+    SCOPED_TRACE(clearedFirst ? "after an uploaded clear" : "alone");
+    const std::uint64_t before = rt_->revision();
+    if (clearedFirst) rt_->clear(0, 0, 0, 0);
+    const std::uint64_t uploaded = rt_->revision();
+    for (int i = 0; i < 48; ++i) {
+      auto* s = sprite("Brush.png", 8.0f + static_cast<float>(i), 10);
+      rt_->begin();
+      rt_->drawNode(s);
+      rt_->end();
+      s->detach();
+    }
+    const std::optional<eng::TexelRect> changed = rt_->changedSince(uploaded);
+    ASSERT_TRUE(changed);
+    EXPECT_LE(changed->x0, 4);
+    EXPECT_GE(changed->x1, 59);
+    EXPECT_LE(changed->y0, 6);
+    EXPECT_GE(changed->y1, 14);
+    EXPECT_LE(changed->y1 - changed->y0, 12);  // a strip, not the texture's 64 rows
+    const std::optional<eng::TexelRect> all = rt_->changedSince(before);
+    ASSERT_TRUE(all);
+    if (clearedFirst) {
+      EXPECT_EQ(all->y1 - all->y0, 64);  // the clear is still known
+    }
   }
-  const std::optional<eng::TexelRect> changed = rt_->changedSince(before);
-  ASSERT_TRUE(changed);
-  EXPECT_LE(changed->x0, 4);
-  EXPECT_GE(changed->x1, 59);
-  EXPECT_LE(changed->y0, 6);
-  EXPECT_GE(changed->y1, 14);
-  EXPECT_LE(changed->y1 - changed->y0, 12);  // a strip, not the texture's 64 rows
-}
-
-// The same after a clear the back-end has already uploaded: the clear is not folded into the
-// stroke, which still changes only its strip.
-TEST_F(RenderTextureTest, AFastStrokeAfterAnUploadedClearChangesOnlyItsStrip) {
-  const std::uint64_t before = rt_->revision();
-  rt_->clear(0, 0, 0, 0);
-  const std::uint64_t uploaded = rt_->revision();
-  for (int i = 0; i < 48; ++i) {
-    auto* s = sprite("Brush.png", 8.0f + static_cast<float>(i), 10);
-    rt_->begin();
-    rt_->drawNode(s);
-    rt_->end();
-    s->detach();
-  }
-  const std::optional<eng::TexelRect> changed = rt_->changedSince(uploaded);
-  ASSERT_TRUE(changed);
-  EXPECT_LE(changed->x0, 4);
-  EXPECT_GE(changed->x1, 59);
-  EXPECT_GE(changed->y0, 2);
-  EXPECT_LE(changed->y1, 18);
-  ASSERT_TRUE(rt_->changedSince(before));
-  EXPECT_EQ(rt_->changedSince(before)->y1 - rt_->changedSince(before)->y0, 64);  // and the clear
 }
 
 // A texture that does not stand at its parent's centre takes what is drawn where that shows on
