@@ -6,28 +6,17 @@
 #include <malloc.h>
 #endif
 #include <cmath>
-#include <filesystem>
-#include <unordered_set>
 
 #include "eng/services.h"
 #include "eng/sprite.h"
 #include "eng_media/text.h"
+#include "media_internal.h"
 
 namespace eng::media {
 
 namespace {
 
 constexpr int kMaxPlaceholderSide = 4096;
-
-bool fileExists(const std::string& p) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec);
-}
-
-void logOnce(const std::string& key, const std::string& line) {
-  static std::unordered_set<std::string> said;
-  if (said.insert(key).second) log(line.c_str());
-}
 
 void fill(Bitmap& b, int x0, int y0, int w, int h, Rgba c) {
   for (int y = std::max(0, y0); y < std::min(b.height, y0 + h); ++y) {

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <unordered_set>
 
 #include "eng/services.h"
 #include "eng/sprite.h"
+#include "media_internal.h"
 
 namespace eng::media {
 
@@ -23,16 +22,6 @@ constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian's fonts-dejavu-core
     "/system/fonts/Roboto-Regular.ttf",                 // Android
 };
-
-bool fileExists(const std::string& p) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec);
-}
-
-void logOnce(const std::string& key, const std::string& line) {
-  static std::unordered_set<std::string> said;
-  if (said.insert(key).second) log(line.c_str());
-}
 
 FT_Face asFace(void* face) {
   return static_cast<FT_Face>(face);
