@@ -56,7 +56,6 @@ struct GlesRenderer::Impl {
   Batch batch;
   Atlas atlas;
   std::uint64_t frame = 0;
-  std::uint64_t treeFrames = 0;  // trees drawn by renderTree: their frames
   media::ScreenSweep sweep;
   float designWidth = 1024.0f, designHeight = 768.0f;
   std::vector<PixelRect> clips;
@@ -123,7 +122,7 @@ struct GlesRenderer::Impl {
     atlas.endFrame();
     // The atlas keeps its pages (bounded); the store forgets the pictures of a screen gone.
     sweep.finish();
-    auto sweep = [](auto& textures) {
+    auto dropUnused = [](auto& textures) {
       for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.used) {
           it->second.used = false;
@@ -134,8 +133,8 @@ struct GlesRenderer::Impl {
         }
       }
     };
-    sweep(labels);
-    sweep(canvases);
+    dropUnused(labels);
+    dropUnused(canvases);
   }
 
   void paint(Node* root, GlesRenderer& self) {
@@ -360,7 +359,7 @@ int GlesRenderer::drawCalls() const {
 
 void GlesRenderer::renderTree(Node* root, Rgba background) {
   if (!impl_->usable) return;
-  impl_->sweep.start(root, false, ++impl_->treeFrames);
+  impl_->sweep.startTree(root);
   GLuint target = 0;
   impl_->beginFrame(target);
   impl_->beginTarget(target, background);

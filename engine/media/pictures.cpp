@@ -157,13 +157,17 @@ std::optional<Extent> PictureStore::probe(const std::string& path) {
   return sizes_.emplace(path, size).first->second;
 }
 
-PictureStore::Entry& PictureStore::entry(const std::string& name) {
-  // Asked on every draw into a render texture (each eraser stamp): the path is put together in
-  // a buffer kept for it, so that finding a known picture allocates nothing.
+// The picture's file, which keys the store. Asked on every draw into a render texture (each eraser
+// stamp): put together in a buffer kept for it, so that finding a known picture allocates nothing.
+const std::string& PictureStore::pathOf(const std::string& name) {
   lookup_.assign(PictureCatalogue::instance().assetsDir());
   lookup_ += '/';
   lookup_ += name;
-  Entry& e = byPath_[lookup_];
+  return lookup_;
+}
+
+PictureStore::Entry& PictureStore::entry(const std::string& name) {
+  Entry& e = byPath_[pathOf(name)];
   e.used = clock_;
   if (e.bitmap.width > 0) return e;
   // The probe keeps what it read the first time; a picture released since is read again.
@@ -217,10 +221,7 @@ const Bitmap& PictureStore::bitmap(const std::string& name) {
 
 PixelImagePtr PictureStore::pixels(const std::string& name) {
   // Looked up on every draw into a render texture (each eraser stamp), so kept once made.
-  lookup_.assign(PictureCatalogue::instance().assetsDir());
-  lookup_ += '/';
-  lookup_ += name;
-  if (auto it = byPath_.find(lookup_); it != byPath_.end() && it->second.pixels) {
+  if (auto it = byPath_.find(pathOf(name)); it != byPath_.end() && it->second.pixels) {
     it->second.used = clock_;
     return it->second.pixels;
   }
@@ -236,7 +237,7 @@ std::size_t PictureStore::held() const {
 }
 
 void PictureStore::handedOver(const std::string& name) {
-  auto it = byPath_.find(PictureCatalogue::instance().assetsDir() + "/" + name);
+  auto it = byPath_.find(pathOf(name));
   if (it != byPath_.end()) it->second.bitmap = Bitmap{};
 }
 

@@ -135,7 +135,6 @@ class SdlRenderer : public Renderer {
     std::uint64_t used = 0;  // the frame it was last drawn in
   };
   std::unordered_map<std::string, PictureTexture> pictures_;
-  std::uint64_t treeFrames_ = 0;  // trees drawn by renderTree: their frames
   media::ScreenSweep sweep_;
   void releaseGoneScreens();
   // Pictures without a transparent texel are copied, not blended, while drawn fully opaque.

@@ -1024,7 +1024,7 @@ void SdlRenderer::clearUnder(Node* root, Rgba bg) {
 }
 
 void SdlRenderer::renderTree(Node* root, Rgba bg) {
-  sweep_.start(root, false, ++treeFrames_);
+  sweep_.startTree(root);
   clearUnder(root, bg);
   clips_.clear();
   applyClip();

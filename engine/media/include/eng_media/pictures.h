@@ -68,6 +68,7 @@ class PictureStore {
     std::uint64_t used = 0;  // the period of the last request
   };
   Entry& entry(const std::string& name);
+  const std::string& pathOf(const std::string& name);
   std::unordered_map<std::string, Entry> byPath_;
   std::unordered_map<std::string, std::optional<Extent>> sizes_;  // by path; nullopt: none
   std::string lookup_;
@@ -83,6 +84,8 @@ class PictureStore {
 class ScreenSweep {
  public:
   void start(const void* running, bool changing, std::uint64_t gameFrame);
+  // A tree drawn on its own (tests, benchmarks, screenshots of a subtree): each is a frame.
+  void startTree(const void* root) { start(root, false, ++trees_); }
   bool finish();
   std::uint64_t since() const { return since_; }
   std::uint64_t frame() const { return frame_; }
@@ -93,6 +96,7 @@ class ScreenSweep {
   std::uint64_t frame_ = 0;       // the frame being drawn
   std::uint64_t since_ = 0;       // the frame the screen came
   std::uint64_t storeMark_ = 0;
+  std::uint64_t trees_ = 0;  // trees drawn by startTree
   bool due_ = false;
 };
 
